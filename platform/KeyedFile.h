@@ -1,0 +1,340 @@
+// The keyed-file engine: record files with keys and memos, one SQLCipher
+// database per data file, per-context instances with their own record buffer
+// and position.
+//
+// All calls are made from the GUI thread; per-context instances keep buffers
+// and positions apart, and one connection per file per process is shared by
+// the instances. Every write is one transaction, so a killed process never
+// leaves a half-written record, and several processes may share the files.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace ven {
+
+// ---------------------------------------------------------------- schema ---
+
+enum class FieldType : uint8_t { Byte, Short, UShort, Long, ULong, Real, String, CString, Time, Memo };
+
+struct FieldDef {
+    const char* name;      // without prefix: "LEGEND"
+    FieldType type;
+    uint16_t size;         // bytes in the record (texts: characters); memos: their maximum
+    const char* exprName;  // memos: the mixed-case name for expressions ("Dry:Memorandum")
+};
+
+struct KeyPart {
+    uint16_t field;
+    bool descending = false;
+};
+
+struct KeyDef {
+    const char* name;  // "DRY:CHRONOKEY"
+    std::vector<KeyPart> parts;
+    bool unique = false;
+    bool optional = false;
+    bool primary = false;
+    int autoPart = -1;  // index into parts of the auto-numbered component, -1 none
+    const char* description = "";
+};
+
+using Value = std::variant<int64_t, double, QString>;
+
+struct InitialValue {
+    uint16_t field;
+    Value value;
+};
+
+struct RangeCheck {
+    uint16_t field;
+    int64_t low, high;
+    const char* fieldText;   // "%Field" of message 16
+    const char* boundsText;  // "%Message" of message 16
+};
+
+struct FileDef {
+    const char* label;     // "VenDry"
+    const char* prefix;    // "DRY"
+    bool encrypted = false;
+    bool fixedPath = false;   // Ven_DLS: one machine-wide file, see Store::setFixedFolder
+    bool reuseSpace = true;   // VenCalc keeps deleted record space unused
+    std::vector<FieldDef> fields;
+    std::vector<KeyDef> keys;
+    std::vector<InitialValue> initial;
+    std::vector<RangeCheck> ranges;
+
+    // "PREFIX:NAME" of a field, e.g. "DRY:LEGEND".
+    QString fieldName(uint16_t f) const;
+    // The field with that name ("DRY:LEGEND" or "LEGEND", any case), -1 none.
+    int findField(const QString& name) const;
+    // The key with that name ("DRY:CHRONOKEY", any case), -1 none.
+    int findKey(const QString& name) const;
+    // The name on disk: the label cut to eight characters, ".tps" added.
+    QString diskName() const;
+};
+
+enum class Rule : uint8_t { Cascade, Restrict };
+
+struct RelationDef {
+    const FileDef* parent;
+    const FileDef* child;
+    const char* childKey;
+    std::vector<std::pair<uint16_t, uint16_t>> links;  // parent field = child field
+    Rule update, remove;
+};
+
+struct Dictionary {
+    std::vector<const FileDef*> files;
+    std::vector<RelationDef> relations;
+};
+
+// ---------------------------------------------------------------- status ---
+
+// Engine error codes (the numbers the framework's messages report).
+enum class Err : int {
+    Ok = 0,
+    NotFound = 35,        // no record with that key value
+    EndOfFile = 33,       // next/previous ran past the last/first record
+    DuplicateKey = 40,    // a unique key would be duplicated
+    RecordChanged = 89,   // changed by another station since it was read
+    Locked = 32,          // held by another station or process
+    NoCurrent = 30,       // put/delete without a current record
+    NotOpen = 37,         // file used before it was opened
+    InvalidValue = 47,    // a range check failed
+    Restricted = 48,      // a relation rule refused the change or delete
+    CreateFailed = 10,
+    OpenFailed = 23,
+    Io = 90,              // any other engine failure
+};
+
+// The result of an engine call: an error code, the framework message that
+// reports it (0 none) and that message's filled text.
+struct Status {
+    Err code = Err::Ok;
+    int message = 0;
+    QString text;       // the message text with its placeholders filled
+    QString errorText;  // the engine's own error text ("%ErrorText")
+
+    bool ok() const { return code == Err::Ok; }
+    explicit operator bool() const { return ok(); }
+    static Status fail(Err code, QString errorText = {});
+};
+
+// ---------------------------------------------------------------- record ---
+
+// A record buffer: one value per field, normalised to the field's type on
+// every store (numbers wrapped to their width, CSTRING cut to size - 1,
+// STRING padded with blanks to its size, TIME rounded through its packed
+// form, memos cut to their maximum).
+class Record {
+public:
+    explicit Record(const FileDef* def = nullptr);
+
+    const FileDef* def() const { return def_; }
+    int64_t num(uint16_t f) const;
+    double real(uint16_t f) const;
+    QString str(uint16_t f) const;  // STRING fields keep their trailing blanks
+    QVariant get(uint16_t f) const;
+
+    void set(uint16_t f, int64_t v);
+    void set(uint16_t f, int v) { set(f, int64_t(v)); }
+    void set(uint16_t f, double v);
+    void set(uint16_t f, const QString& v);
+    void set(uint16_t f, const char* v) { set(f, QString::fromUtf8(v)); }
+    void setVariant(uint16_t f, const QVariant& v);
+    void setValue(uint16_t f, const Value& v);
+    const Value& value(uint16_t f) const { return values_[f]; }
+
+    // Blank texts and zero numbers everywhere.
+    void clear();
+    // Equal field by field (texts as stored).
+    bool operator==(const Record& o) const { return values_ == o.values_; }
+
+private:
+    const FileDef* def_;
+    std::vector<Value> values_;
+};
+
+class Context;
+class Store;
+struct Connection;
+
+// ---------------------------------------------------------------- file -----
+
+// One context's instance of a data file: its open state, record buffer,
+// current record and position in a key order. Positioning follows the
+// engine's verbs: set() before the first record of a key order or before a
+// key value, next()/previous() to read on, get() to fetch by key.
+class KeyedFile {
+public:
+    KeyedFile(Context* ctx, const FileDef* def);
+    ~KeyedFile();
+    KeyedFile(const KeyedFile&) = delete;
+    KeyedFile& operator=(const KeyedFile&) = delete;
+
+    enum class Mode { Shared, Exclusive };
+
+    const FileDef& def() const { return *def_; }
+    Context* context() const { return ctx_; }
+    Record& rec() { return rec_; }
+    const Record& rec() const { return rec_; }
+
+    // Opens the file, creating it empty when it does not exist. Opening an
+    // open instance only counts the nesting. Failures carry message 10
+    // (cannot be created) or 23 (cannot be opened).
+    Status open(Mode mode = Mode::Shared);
+    // Closes after as many closes as opens; the buffer stays as it is.
+    void close();
+    bool isOpen() const { return openCount_ > 0; }
+
+    // --- plain engine operations (no range checks, auto-numbers or relation
+    // rules; unique keys still refuse duplicates) ---
+
+    // Positions before the first record in key order (key -1: record order).
+    Status set(int key = -1);
+    // Positions before the first record whose key is >= the buffer's values
+    // of that key's components.
+    Status setFromBuffer(int key);
+    // Positions after the last record, so that previous() reads backwards.
+    Status setToEnd(int key = -1);
+    // Reads the next / previous record in the current order into the buffer.
+    // Err::EndOfFile past the end.
+    Status next();
+    Status previous();
+    // Reads the record whose key components equal the buffer's (the first in
+    // key order when several match); Err::NotFound when none. The record
+    // becomes current and the position follows it.
+    Status get(int key);
+    // Adds the buffer as a new record; it becomes current.
+    Status add();
+    // Rewrites the current record with the buffer. requires: a current record.
+    Status put();
+    // Deletes the current record. requires: a current record.
+    Status remove();
+    int64_t records();
+    // Rebuilds every key of the file.
+    Status rebuildKeys();
+    // The engine's own check of the file's structure; ok when it is sound.
+    Status checkIntegrity();
+    // True when a record is current (read, added or rewritten last).
+    bool hasCurrent() const { return current_ != 0; }
+    int64_t currentId() const { return current_; }
+    // Reads the record with the engine's record identity (see currentId).
+    Status getById(int64_t id);
+
+    // --- the file object of the dictionary ---
+
+    // Clears the buffer, gives the initial values and, for a file with an
+    // auto-numbered key, reserves the number by adding a placeholder record
+    // at once (three tries, then message 32).
+    Status primeRecord();
+    // Deletes the placeholder of a reserved auto-number again.
+    Status cancelAutoInc();
+    bool autoIncPending() const { return pendingAuto_ != 0; }
+    // Adds the buffer with the range checks and the duplicate test
+    // (messages 16 and 13); an auto-number reserved by primeRecord is
+    // written by rewriting its placeholder.
+    Status insert();
+    // Rewrites the current record with the range checks, the duplicate test
+    // and the "changed by another station" test (message 7).
+    Status update();
+    // The range check of one field (message 16).
+    Status validateField(uint16_t f) const;
+    Status validateRecord() const;
+
+    // --- the relation object ---
+
+    // Deletes the current record and, by the delete rules, its children
+    // (cascade) or refuses while children exist (restrict, message 30).
+    Status deleteWithChildren();
+    // Rewrites the current record (as update()) and carries changed linking
+    // fields to the children (cascade) or refuses and resets them (restrict,
+    // message 31).
+    Status updateWithChildren();
+
+    // --- buffer and position ---
+    struct Saved;
+    std::unique_ptr<Saved> save() const;
+    void restore(const Saved& s);
+
+private:
+    friend class Store;
+    struct Cursor;
+    Status ensureOpen() const;
+    Status reportDuplicate(int64_t selfId);
+    Status readRow(void* stmt, Record& into, int64_t& id);
+    Status fetchBatch(bool forward);
+    Status step(bool forward);
+    void positionAt(int key, int64_t id);
+    Status checkRestrict(bool forDelete, const Record* oldRec);
+    Status cascadeUpdate(const Record& oldRec);
+
+    Context* ctx_;
+    const FileDef* def_;
+    std::shared_ptr<Connection> conn_;
+    int openCount_ = 0;
+    Record rec_;
+    Record original_;       // the current record as last read or written
+    int64_t current_ = 0;   // engine id of the current record, 0 none
+    int64_t pendingAuto_ = 0;  // id of an auto-number placeholder
+    std::unique_ptr<Cursor> cursor_;
+};
+
+struct KeyedFile::Saved {
+    Record rec, original;
+    int64_t current = 0;
+    std::shared_ptr<void> cursor;
+};
+
+// A set of file instances: the files of one procedure context (the frame's,
+// or a procedure started on a new thread). Instances are made on first use.
+class Context {
+public:
+    Context() = default;
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    KeyedFile& file(const FileDef& def);
+    // Closes every instance that is still open.
+    void closeAll();
+
+private:
+    std::map<const FileDef*, std::unique_ptr<KeyedFile>> files_;
+};
+
+// The process-wide side of the engine: where the files lie, the dictionary's
+// relations, and the one connection per file that the instances share.
+class Store {
+public:
+    static Store& instance();
+
+    void setDictionary(const Dictionary* d) { dict_ = d; }
+    const Dictionary* dictionary() const { return dict_; }
+    // The folder of the data files; empty means the current folder.
+    void setFolder(const QString& folder);
+    QString folder() const { return folder_; }
+    // The machine-wide folder of the fixed-path files (Ven_DLS).
+    void setFixedFolder(const QString& folder);
+    QString fixedFolder() const;
+    // The full path of a file's database.
+    QString pathOf(const FileDef& def) const;
+    // Drops the shared connections (instances reconnect on their next open).
+    void closeIdle();
+
+private:
+    friend class KeyedFile;
+    std::shared_ptr<Connection> connect(const FileDef& def, bool exclusive, Status& st);
+    const Dictionary* dict_ = nullptr;
+    QString folder_, fixedFolder_;
+    std::map<QString, std::weak_ptr<Connection>> conns_;
+};
+
+}  // namespace ven
