@@ -34,7 +34,7 @@ enum Retry { TryAgain = 1, CloseForm = 2, Stay = 3 };
 const QString kRetryButtons = QStringLiteral("&Yes|&No|&Cancel");
 
 // The words a message names a control by: the prompt declared just before
-// it ("&Age:" gives "Age"), else `fallback`.
+// it ("&Age:" gives "Age"), else its tip, else `fallback`.
 QString promptOf(const Window& w, const QString& control, const QString& fallback)
 {
     const QStringList names = w.controlNames();
@@ -47,6 +47,9 @@ QString promptOf(const Window& w, const QString& control, const QString& fallbac
             if (!text.isEmpty())
                 return text;
         }
+    // A control with no prompt of its own is named by its tip.
+    if (const ControlDef* d = w.controlDef(control); d && d->tip && *d->tip)
+        return QString::fromUtf8(d->tip).trimmed();
     return fallback;
 }
 

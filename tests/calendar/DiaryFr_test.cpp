@@ -404,6 +404,26 @@ TEST_F(DiaryFrTest, TimeAdvanceTapeAndDateKeys)
     EXPECT_EQ(text("BeginWeekday"), "Mon");  // 1 January 1900
 }
 
+// A channel the spin cannot take is refused with the spin's own range.
+TEST_F(DiaryFrTest, AChannelOutsideItsRangeIsRefusedNamingTheRange)
+{
+    GCategory = 4;
+    open(InsertRecord);
+    for (const char* typed : {"150", "x"}) {
+        SCOPED_TRACE(typed);
+        kit.clearBoxes();
+        type("Ch", typed);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Invalid Entry");
+        EXPECT_EQ(kit.boxes()[0].text, QString("\"%1\" is not a valid number.\nType a whole number from 1 to 99.").arg(typed));
+        EXPECT_EQ(kit.window("DiaryFr").window().focusedControl(), "Ch");
+    }
+    kit.clearBoxes();
+    type("Ch", "7");
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(buffer().str(DRY::C).trimmed(), "7");
+}
+
 // A date or time typed but not yet confirmed is where a stepping key starts.
 TEST_F(DiaryFrTest, SteppingKeysStartFromTheTypedValue)
 {
