@@ -143,6 +143,21 @@ QString reportDayLine(int32_t day)
     return (WeekdayName(day).trimmed() + ' ' + formatDate(day, u"d010-B")).left(30);
 }
 
+std::vector<DiaryPeriod> programmeDayRuns(const DiaryPeriod& w)
+{
+    std::vector<DiaryPeriod> runs;
+    for (int32_t d = w.LBDate; d < w.LEDate; ++d)
+        runs.push_back({w.LCategory, d, d == w.LBDate ? w.LBTime : kProgramDayBegins, d + 1,
+                        d + 1 == w.LEDate ? w.LETime : kProgramDayEnds});
+    return runs;
+}
+
+size_t programmeRunOf(const DiaryPeriod& w, const Record& entry)
+{
+    const int32_t day = std::clamp(reportDayOf(entry, true), w.LBDate, std::max(w.LBDate, w.LEDate - 1));
+    return size_t(day - w.LBDate);
+}
+
 void setDurationValue(Report& report, const Record& entry, Context&)
 {
     report.setValue("Duration", durationText(entry));
