@@ -39,6 +39,21 @@ const BandDef kProgramDayFooter{.height = 240, .items = {
     {.x = 0, .y = 20, .w = 4000, .h = 160, .use = "DayLine", .font = {.points = 8, .bold = true}},
     {.kind = ReportItem::Line, .x = 0, .y = 200, .w = 7104, .h = 0, .thickness = kThinRule}}};
 
+// The day line above the first entry of a day that begins inside a page.
+constexpr double kDayLineHeight = 300;
+const ReportItem kDayLine{.x = 0, .y = 40, .w = 5000, .h = 220, .use = "DayLine", .font = {.points = 11, .bold = true}};
+
+// The detail band under a day line, kept together on one page.
+BandDef underDayLine(const BandDef& detail)
+{
+    BandDef band{.height = detail.height + kDayLineHeight, .width = detail.width, .items = {kDayLine}};
+    for (ReportItem it : detail.items) {
+        it.y += kDayLineHeight;
+        band.items.push_back(it);
+    }
+    return band;
+}
+
 class DiaryReport : public Report {
 public:
     DiaryReport(const DiaryReportSpec& spec, const QString& parameters)
@@ -49,6 +64,8 @@ public:
         pages().setPageHeader(pageHeader(spec));
         pages().setPageFooter(kPageFooter);
         pages().setGroup(BandDef{}, spec.programDays ? kProgramDayFooter : kDayFooter);
+        if (spec.dayLines)
+            dayDetail_ = underDayLine(*spec.detail);
     }
 
 protected:
@@ -71,15 +88,20 @@ protected:
     bool takeRecord(Record& r) override
     {
         const int32_t day = reportDayOf(r, spec_.programDays);
+        // The page header names the day a page begins with; a day that
+        // begins below another day's entries is named above its first one.
+        bool dayLine = false;
         if (day != day_) {
             pages().endGroup();  // the ending day's footer shows its own day line
             ++counter_;
             setDay(day);
+            dayLine = spec_.dayLines && entryPage_ > 0 && entryPage_ == pages().page();
         }
         if (spec_.values)
             spec_.values(*this, r, own_);
         pages().group(qint64(counter_));
-        pages().print(*spec_.detail);
+        pages().print(dayLine ? dayDetail_ : *spec_.detail);
+        entryPage_ = pages().page();
         return true;
     }
 
@@ -95,6 +117,8 @@ private:
     DiaryPeriod period_;
     int32_t day_ = 0;
     uint8_t counter_ = 0;
+    BandDef dayDetail_;
+    int entryPage_ = 0;  // the page the last entry printed on
     Context own_;
 };
 

@@ -21,6 +21,9 @@ struct DiaryReportSpec {
     const char* title;      // letter-spaced in the page header
     const BandDef* detail;
     bool programDays = false;  // extra events: a day runs from 06:00 to 06:00
+    // A detail band that does not show the date: a day that begins on a
+    // page already holding another day's entries gets a day line above them.
+    bool dayLines = false;
     // The report's own values for an entry before its band prints; `own`
     // holds the report's reading instances of other files (VenNam).
     void (*values)(Report& report, const Record& entry, Context& own) = nullptr;

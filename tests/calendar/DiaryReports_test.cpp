@@ -241,6 +241,30 @@ TEST_F(DiaryReportsTest, TelephoneReportShowsTheContactLines)
                         {"Zebra order", "Apple offer", "Mango talk"}));
 }
 
+// The telephone and notes bands show no date: over several days each day
+// that begins on a page below another day's entries is named above them,
+// while a single day prints as before, named in the page header alone.
+TEST_F(DiaryReportsTest, PhoneAndNotesReportsNameEachDayOnAPage)
+{
+    const int32_t jun11 = dayNumber(2025, 6, 11), jun12 = jun11 + 1;
+    for (const auto& [report, category] : {std::pair{"DiaryPhoRp", 0}, std::pair{"DiaryNotRp", 2}}) {
+        SCOPED_TRACE(report);
+        addEntries({
+            {uint8_t(category), jun11, at(9, 0), 0, 0, QStringLiteral("Eleventh%1").arg(category)},
+            {uint8_t(category), jun12, at(8, 0), 0, 0, QStringLiteral("Twelfth%1").arg(category)},
+            {uint8_t(category), jun12, at(15, 0), 0, 0, QStringLiteral("Later%1").arg(category)},
+        });
+        const QString both = print(report, params(1, category, jun11, 1, jun12, kLastTime));
+        EXPECT_TRUE(inOrder(both, {"Wednesday 2025-06-11", QStringLiteral("Eleventh%1").arg(category), "Thursday 2025-06-12",
+                                   QStringLiteral("Twelfth%1").arg(category), QStringLiteral("Later%1").arg(category)}))
+            << both.toStdString();
+        EXPECT_EQ(both.count("Thursday 2025-06-12"), 1) << both.toStdString();
+        const QString one = print(report, params(1, category, jun12, 1, jun12, kLastTime));
+        EXPECT_EQ(one.count("Thursday 2025-06-12"), 1) << one.toStdString();  // the page header's
+        EXPECT_TRUE(inOrder(one, {"Thursday 2025-06-12", QStringLiteral("Twelfth%1").arg(category)})) << one.toStdString();
+    }
+}
+
 TEST_F(DiaryReportsTest, EachReportPrintsItsCategoryOverTheWindow)
 {
     QString memo;
