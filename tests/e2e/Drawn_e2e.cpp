@@ -341,3 +341,74 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpenedOver, ::testing::Values(kDefaultScreen, 
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// Accented capitals and descenders are drawn whole in every entry, spin,
+// combo and list row of every window, at the frame's font and at 125% and
+// 150% scale: no control's edge cuts the ink of "ÅÄÖÉÑŁ gjpqy" (the ring of
+// Å, the dots of Ä and Ö, the tails of g and y) as it draws it.
+struct GlyphCase {
+    std::string family;
+    const char* scale;
+};
+
+void PrintTo(const GlyphCase& c, std::ostream* os)
+{
+    *os << c.family << " at " << c.scale;
+}
+
+class GlyphsWhole : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
+{
+    const QString sample = QString::fromUtf8("ÅÄÖÉÑŁ gjpqy");
+    qputenv("QT_SCALE_FACTOR", GetParam().scale);
+    E2eKit kit;
+    kit.prepareFolder();
+    seedSmallDataSet(kit);
+    kit.start("2026-12-10 09:00:00");
+    qunsetenv("QT_SCALE_FACTOR");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    for (const Shown& s : families().at(GetParam().family)) {
+        const QString what = QString::fromLatin1(s.procedure);
+        SCOPED_TRACE(what.toStdString());
+        const std::set<QString> before = shownKeys(kit);
+        kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
+        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
+            continue;
+        for (const Found& w : newWindows(kit, before)) {
+            kit.waitWindow(w.title(), 3000);  // laid out at its place
+            const QJsonArray cut = kit.glyphsCut(w.title(), sample);
+            QStringList told;
+            for (const QJsonValue& c : cut) {
+                const QJsonObject o = c.toObject();
+                told << QStringLiteral("%1 %2 \"%3\": ink %4 px over the top, %5 px under the bottom of %6 px")
+                            .arg(o.value("control").toString(), o.value("class").toString(), o.value("text").toString())
+                            .arg(o.value("above").toDouble(), 0, 'f', 1)
+                            .arg(o.value("below").toDouble(), 0, 'f', 1)
+                            .arg(o.value("has").toInt());
+            }
+            EXPECT_TRUE(cut.isEmpty()) << what.toStdString() << " at scale " << GetParam().scale << ": \""
+                                       << w.title().toStdString() << "\" cuts glyphs:\n"
+                                       << told.join("\n").toStdString();
+        }
+        closeNewWindows(kit, before);
+        ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
+    }
+}
+
+std::vector<GlyphCase> glyphCases()
+{
+    std::vector<GlyphCase> v;
+    for (const char* f : {"Core", "Calendar", "Registers", "Tools"})
+        for (const char* scale : {"1", "1.25", "1.5"})
+            v.push_back({f, scale});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GlyphsWhole, ::testing::ValuesIn(glyphCases()), [](const auto& info) {
+    std::string scale = info.param.scale;
+    for (char& c : scale)
+        if (c == '.')
+            c = '_';
+    return info.param.family + "At" + scale;
+});
