@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 
 #include "platform/DateTime.h"
+#include "platform/Ini.h"
 #include "platform/Messages.h"
 #include "platform/Picture.h"
 
@@ -27,6 +28,39 @@ TEST_F(Files, EveryFileIsCreatedEmptyOnFirstOpen)
     EXPECT_TRUE(QFileInfo::exists(folder.path("VenCount.tps")));
     EXPECT_TRUE(QFileInfo::exists(folder.path("machine/Ven_DLS.tps")));
     EXPECT_FALSE(QFileInfo::exists(folder.path("Ven_DLS.tps")));
+}
+
+// A file made in the folder before and missing now is not made again
+// empty unless the question says so; a never-made one (a first start) is.
+TEST_F(Files, AMissingFileMadeHereBeforeIsMadeAgainOnlyWhenAsked)
+{
+    const QString path = Store::instance().pathOf(VenIdea);
+    KeyedFile& f = open(VenIdea);
+    f.close();
+    Store::instance().closeIdle();
+    ASSERT_TRUE(QFile::remove(path));
+    Status st = f.open();
+    EXPECT_EQ(st.message, 23);
+    EXPECT_TRUE(st.text.contains("missing")) << st.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    int asked = 0;
+    for (const bool remake : {false, true}) {
+        Store::instance().setRemakeQuestion([&](const FileDef& def, const QString& p) {
+            ++asked;
+            EXPECT_EQ(&def, &VenIdea);
+            EXPECT_EQ(p, path);
+            return remake;
+        });
+        EXPECT_EQ(f.open().ok(), remake);
+        EXPECT_EQ(QFileInfo::exists(path), remake);
+    }
+    Store::instance().setRemakeQuestion({});
+    EXPECT_EQ(asked, 2);
+    f.close();
+    // The note is in the folder's settings; machine-wide files have none.
+    EXPECT_EQ(readIni(folder.path("Vendrolix.ini"), "Data Files", "VenIdea.tps", {}), "Made");
+    open(Ven_DLS);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("machine/Vendrolix.ini")));
 }
 
 TEST_F(Files, EncryptedFilesAreNotPlainDatabases)
