@@ -246,7 +246,9 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("HOME", folder());
     const QString faketime = libfaketime();
     EXPECT_FALSE(faketime.isEmpty()) << "libfaketime is not installed";
-    env.insert("LD_PRELOAD", faketime);
+    // A sanitiser's runtime, when the program needs it first.
+    const QString preload = QStringLiteral(VEN_PRELOAD);
+    env.insert("LD_PRELOAD", preload.isEmpty() ? faketime : preload + ':' + faketime);
     env.insert("FAKETIME", "@" + fakeTime);
     env.insert("FAKETIME_DONT_RESET", "1");
     program_->setProcessEnvironment(env);
@@ -623,9 +625,9 @@ void E2eKit::screenshot(const QString& file) const
 
 void E2eKit::keepFailure()
 {
-    const QString dir = QStringLiteral(VEN_E2E_FAILURES);
-    QDir().mkpath(dir);
-    const QString base = QDir(dir).filePath(testName());
+    // A parameterised test's name holds slashes: its folders are made too.
+    const QString base = QDir(QStringLiteral(VEN_E2E_FAILURES)).filePath(testName());
+    QDir().mkpath(QFileInfo(base).path());
     screenshot(base + ".png");
     QFile out(base + ".out.txt");
     if (out.open(QIODevice::WriteOnly))
