@@ -341,3 +341,64 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpenedOver, ::testing::Values(kDefaultScreen, 
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// The feasts' and memorial days' lists and their readings forms are children
+// of the frame, listed in its Window menu, and open whole within its area
+// (which lies on the screen); a readings form opens over its list.
+TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.seed([] {
+        Context ctx;
+        putRecord(ctx, VenLit, [](Record& r) { r.set(LIT::FEAST, 5); r.set(LIT::NAME, "Fifth"); });
+        putRecord(ctx, VenSaint, [](Record& r) {
+            r.set(AST::LEVEL, 1);
+            r.set(AST::NAMES, "Someone");
+            r.set(AST::DAYNO, 200);
+        });
+        ctx.closeAll();
+    });
+    kit.start("2026-12-10 09:00:00");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    const auto withinFrame = [&](const QString& title) {
+        const Found w = kit.waitWindow(title);
+        EXPECT_TRUE(w && w.json.value("child").toBool()) << title.toStdString() << " is no child of the frame";
+        QRect area, r;
+        const bool inside = kit.waitFor([&] {
+            area = kit.control("Main", "Area").rect();
+            r = kit.window(title).rect();
+            return !r.isEmpty() && area.contains(r);
+        }, title + " whole in the frame's area", 5000, false);
+        EXPECT_TRUE(inside) << title.toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                            << r.height() << ", the frame's area " << area.x() << "," << area.y() << " "
+                            << area.width() << "x" << area.height();
+        EXPECT_TRUE(kit.screen().contains(kit.frameOf(kit.frame())));
+        return kit.window(title);
+    };
+    struct Case {
+        const char* list;
+        const char* title;
+        const char* form;  // the procedure of the readings form Change opens, if any
+    };
+    for (const Case& c : {Case{"FeastsBr", "Browse Canonical Feasts", nullptr}, Case{"MemorialBr", "Memorial Days", nullptr},
+                          Case{"FeastReadingsBr", "Browse Canonical Feasts", "FeastReadingsFr"},
+                          Case{"SaintReadingsBr", "Memorial Days", "SaintReadingsFr"}}) {
+        SCOPED_TRACE(c.list);
+        kit.startProcedure(c.list);
+        const Found list = withinFrame(c.list);
+        ASSERT_TRUE(list);
+        kit.menu("&Window", {c.title});
+        EXPECT_TRUE(kit.waitFor([&] { return kit.isActive(c.list); }, QString(c.title) + " active from the Window menu"));
+        if (c.form) {
+            kit.clickControl(c.list, "Change");
+            const Found form = withinFrame(c.form);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(list.rect().contains(form.rect().center())) << c.form << " opened away from its list";
+            kit.clickControl(c.form, "Cancel");
+            ASSERT_TRUE(kit.waitGone(c.form));
+        }
+        kit.clickControl(c.list, "Close");
+        ASSERT_TRUE(kit.waitGone(c.list));
+    }
+}
