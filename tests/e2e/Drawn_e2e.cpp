@@ -7,6 +7,10 @@
 #include "Seeds.h"
 #include "WindowTable.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -400,5 +404,65 @@ TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
         }
         kit.clickControl(c.list, "Close");
         ASSERT_TRUE(kit.waitGone(c.list));
+    }
+}
+
+namespace {
+
+// How wide the window manager draws a window's title: the columns of its
+// title bar between the icon and the buttons that hold the title's light
+// text, read from a screenshot (the bar's own shades are darker).
+int drawnTitleWidth(const E2eKit& kit, const Found& w)
+{
+    const QRect frame = kit.frameOf(w);
+    const QJsonObject in = w.json.value("inner").toObject();
+    const QRect inner(in.value("x").toInt(), in.value("y").toInt(), in.value("w").toInt(), in.value("h").toInt());
+    const QString file = kit.folder("title.png");
+    kit.screenshot(file);
+    const QImage shot(file);
+    const int bar = inner.top() - frame.top();
+    int left = INT_MAX, right = -1;
+    for (int x = frame.left() + bar; x < frame.right() - 3 * bar; ++x)
+        for (int y = frame.top() + bar / 4; y < frame.top() + bar * 3 / 4; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+} // namespace
+
+// The sort windows' titles show whole in their title bars: a title the
+// window manager shortens ("Sort Can... Feasts") draws narrower than the
+// title set in the window manager's font.
+TEST(Drawn, TheSortWindowsShowTheirTitlesWhole)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.start("2026-12-10 09:00:00");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    QFont font(QStringLiteral("sans"));
+    font.setPointSizeF(8);  // the window manager's title font: sans 8 bold
+    font.setBold(true);
+    for (const char* title : {"Sort Canonical Feasts", "Sort Memorial days"}) {
+        SCOPED_TRACE(title);
+        const QString procedure = QString(title).contains("Feasts") ? "SortFeastsWnd" : "SortMemorialsWnd";
+        kit.startProcedure(procedure);
+        Found w = kit.waitWindow(procedure);
+        ASSERT_TRUE(w);
+        kit.activate(procedure);
+        ASSERT_TRUE(kit.waitFor([&] { return kit.activeTitle() == title; }, QString(title) + " active"));
+        w = kit.waitWindow(procedure);
+        const int whole = QFontMetrics(font).horizontalAdvance(QString::fromLatin1(title));
+        int drawn = 0;
+        kit.waitFor([&] { return (drawn = drawnTitleWidth(kit, w)) >= whole * 9 / 10; },
+                    QString(), 3000, false);
+        EXPECT_GE(drawn, whole * 9 / 10) << "the title draws " << drawn << " px of the " << whole << " it needs, in a frame "
+                                         << kit.frameOf(w).width() << " px wide";
+        kit.clickCloseBox(procedure);
+        ASSERT_TRUE(kit.waitGone(procedure));
     }
 }
