@@ -170,6 +170,20 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
             << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << frame.x() << "," << frame.y() << " "
             << frame.width() << "x" << frame.height() << ") lies partly outside the screen (" << screen.width() << "x"
             << screen.height() << ")";
+        // A child of the frame lies whole within the frame's area (which
+        // grows to hold it).
+        if (w.json.value("child").toBool()) {
+            QRect area, r;
+            kit.waitFor([&] {
+                area = kit.control("Main", "Area").rect();
+                r = kit.window(title).rect();
+                return area.contains(r);
+            }, QString(), 3000, false);
+            EXPECT_TRUE(area.contains(r)) << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << r.x()
+                                          << "," << r.y() << " " << r.width() << "x" << r.height()
+                                          << ") lies partly outside the frame's area (" << area.x() << "," << area.y()
+                                          << " " << area.width() << "x" << area.height() << ")";
+        }
         // A free text longer than a short code is cut at its column's edge
         // by the window's design; every other text shows whole.
         auto cut = [&] {
