@@ -1132,7 +1132,7 @@ bool Window::update(const QString& name, bool tell)
     };
     auto unreadable = [&] {
         if (tell)
-            messageBox(entryRefusal(pic, c.text()), QStringLiteral("Invalid Entry"), Icon::Exclamation);
+            messageBox(entryRefusal(pic, c.text(), d->low, d->high), QStringLiteral("Invalid Entry"), Icon::Exclamation);
         return false;
     };
     if (auto* spin = dynamic_cast<PictureSpin*>(c.widget()); spin && !spin->readBack())
