@@ -201,8 +201,9 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
 }
 
 // Closes what opened since `before`, the newest first: Esc, a message box's
-// Enter, else the close box.
-void closeNewWindows(E2eKit& kit, const std::set<QString>& before)
+// Enter, else the close box. A window that stays open fails the test unless
+// `mustClose` is false (a check of what is drawn goes on beside it).
+void closeNewWindows(E2eKit& kit, const std::set<QString>& before, bool mustClose = true)
 {
     for (int round = 0; round < 8; ++round) {
         const std::vector<Found> opened = newWindows(kit, before);
@@ -222,7 +223,7 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before)
         if (kit.waitFor(gone, QString(), 2000, false))
             continue;
         kit.clickCloseBox(title);
-        if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000))
+        if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000, mustClose))
             return;
     }
 }
@@ -409,7 +410,7 @@ TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
                                        << w.title().toStdString() << "\" cuts glyphs:\n"
                                        << told.join("\n").toStdString();
         }
-        closeNewWindows(kit, before);
+        closeNewWindows(kit, before, false);
         ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
     }
 }
