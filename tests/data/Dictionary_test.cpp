@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
 #include "platform/Messages.h"
+#include "platform/Picture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -371,18 +372,26 @@ TEST_F(Files, TextAndTimeConventions)
     ASSERT_TRUE(usr.get(USR::PWD_KEY).ok());
     EXPECT_EQ(usr.rec().str(USR::NAME), "Bo");
 
-    // TIME fields: midnight packs to four zero bytes and reads as no time.
-    EXPECT_EQ(packTime(1), 0u);
+    // TIME fields: four zero bytes are no time; midnight stays a time, packed
+    // as its first hundredth, and no time stays none.
+    EXPECT_EQ(packTime(0), 0u);
+    EXPECT_EQ(packTime(1), 1u);
     EXPECT_EQ(packTime(4500001 + 1234), (12u << 24) | (30u << 16) | (12u << 8) | 34u);
     KeyedFile& dry = open(VenDry);
     ASSERT_TRUE(dry.primeRecord().ok());
     dry.rec().set(DRY::BTIME, 1);
     dry.rec().set(DRY::ETIME, 4501235);
+    EXPECT_EQ(formatTime(int32_t(dry.rec().num(DRY::BTIME)), u"T01.B"), "00.00");
     ASSERT_TRUE(dry.insert().ok());
     dry.rec().clear();
     ASSERT_TRUE(dry.getById(dry.currentId()).ok());
-    EXPECT_EQ(dry.rec().num(DRY::BTIME), 0);
+    EXPECT_EQ(dry.rec().num(DRY::BTIME), 2);
     EXPECT_EQ(dry.rec().num(DRY::ETIME), 4501235);
+    ASSERT_TRUE(dry.primeRecord().ok());
+    dry.rec().set(DRY::BTIME, 0);
+    ASSERT_TRUE(dry.insert().ok());
+    ASSERT_TRUE(dry.getById(dry.currentId()).ok());
+    EXPECT_EQ(dry.rec().num(DRY::BTIME), 0);
 }
 
 TEST_F(Files, ChronologicalReadingAndPositioning)
