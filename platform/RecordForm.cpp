@@ -261,6 +261,7 @@ void RecordForm::acceptFrom(int index, std::function<void()> then)
             c.select();
             return;
         }
+        w.showAccepted(name);
         fieldEvent(name, FieldEvent::Accepted);
         if (!isOpen()) {
             passing_ = false;

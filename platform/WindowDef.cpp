@@ -1252,8 +1252,25 @@ void Window::accept(const QString& name, bool leaving, bool read)
     // keeps the typed text for the user to mend.
     if (read && !update(name))
         return;
+    if (read)
+        showAccepted(name);
     AcceptPass pass(*this);
     fieldEvent(name, FieldEvent::Accepted);
+}
+
+void Window::showAccepted(const QString& name)
+{
+    const ControlDef* d = controlDef(name);
+    if (!d || (d->kind != Kind::Entry && d->kind != Kind::Spin))
+        return;
+    const Picture pic = Picture::parse(QString::fromUtf8(d->picture));
+    if (!pic.isValid() || pic.kind == Picture::Kind::Text)
+        return;
+    // A text shown, not typed, that the picture cannot read back keeps the
+    // value unread: it stays as shown.
+    if (!control(name).value().isValid())
+        return;
+    display(name);
 }
 
 void Window::fieldEvent(const QString& name, FieldEvent e)

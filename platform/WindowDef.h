@@ -310,6 +310,10 @@ public:
     // value, and the control keeps the typed text and gets the cursor.
     // `tell` false reads quietly: a refused text is only kept.
     bool update(const QString& control, bool tell = true);
+    // An accepted entry or spin whose picture is not a text one (numbers,
+    // dates, times) shows the value its variable now holds, in its picture:
+    // "0.005" becomes "0.01", "100" becomes "100.00".
+    void showAccepted(const QString& control);
     // The bound text boxes whose text was changed since they were shown
     // are read back, and each is heard as accepted (text boxes report no
     // acceptance of their own); `except` is left for its own event.

@@ -2,12 +2,9 @@
 // can when that file is damaged or missing: the names list without its
 // labels, the name form without its country lookup, the transactions list
 // without its account names. Each says once which file and how to mend it.
-#include "WindowKit.h"
+#include "RegisterKit.h"
 
-#include "app/Procedures.h"
 #include "core/MissingDataFiles.h"
-#include "core/Procedures.h"
-#include "data/Dictionary.h"
 #include "platform/DateTime.h"
 #include "registers/MoneyBr.h"
 #include "registers/NameBr.h"
@@ -31,29 +28,16 @@ void damage(const FileDef& def)
     f.write(junk);
 }
 
-void add(const FileDef& def, const std::function<void(Record&)>& fill)
-{
-    Context ctx;
-    KeyedFile& f = ctx.file(def);
-    ASSERT_TRUE(f.open());
-    f.rec().clear();
-    fill(f.rec());
-    ASSERT_TRUE(f.add());
-}
-
-class SideFiles : public ::testing::Test {
+class SideFiles : public RegisterTest {
 protected:
     SideFiles()
     {
-        DefineProcedures();
         add(VenNam, [](Record& r) {
             r.set(NAM::RECNO, int64_t(1));
             r.set(NAM::CATID, "N");
             r.set(NAM::LASTNAME, "Berg");
         });
     }
-    ~SideFiles() override { clearProcedures(); }
-
     // The one "File Not Available" box, which must name `file` and `mend`.
     void expectToldOnce(const QString& file, const QString& mend)
     {
@@ -66,8 +50,6 @@ protected:
             }
         EXPECT_EQ(told, 1);
     }
-
-    WindowKit kit;
 };
 
 TEST_F(SideFiles, TheNamesListOpensWithoutItsLabelsAndItsFormWithoutTheCountryLookup)
