@@ -416,6 +416,12 @@ Found E2eKit::activeWindow() const
     return {};
 }
 
+bool E2eKit::isActive(const QString& title) const
+{
+    const Found w = window(title);
+    return w && w.json.value("active").toBool();
+}
+
 QJsonArray E2eKit::controls(const QString& window) const
 {
     return ask("controls\t" + window).toArray();
@@ -441,6 +447,11 @@ QJsonArray E2eKit::rows(const QString& window, const QString& list) const
 QJsonArray E2eKit::clipped(const QString& window) const
 {
     return ask("clipped\t" + window).toArray();
+}
+
+QJsonArray E2eKit::glyphsCut(const QString& window, const QString& sample) const
+{
+    return ask("glyphs\t" + window + "\t" + sample).toArray();
 }
 
 QJsonObject E2eKit::focus() const
@@ -575,6 +586,20 @@ void E2eKit::activate(const QString& title) const
     if (id.isEmpty())
         return;
     display_.run("xdotool", {"windowactivate", "--sync", id});
+}
+
+void E2eKit::awayAndBack()
+{
+    const QString other = QStringLiteral("Another application");
+    const QString ours = display_.run("xdotool", {"getactivewindow"}).trimmed();
+    if (display_.run("xdotool", {"search", "--name", other}).trimmed().isEmpty())
+        display_.startClient("xmessage", {"-title", other, "-geometry", "+1200+1000", "A window of another program"});
+    display_.run("xdotool", {"search", "--sync", "--name", other, "windowactivate", "--sync"});
+    waitFor([&] { return activeTitle() == other; }, "the other application active");
+    waitFor([&] { return !activeWindow(); }, "the program no longer active");
+    key("alt+Tab");
+    waitFor([&] { return display_.run("xdotool", {"getactivewindow"}).trimmed() == ours; }, "Alt+Tab back to the program");
+    waitFor([&] { return bool(activeWindow()); }, "the program active again");
 }
 
 void E2eKit::closeByWindowManager(const QString& title) const
