@@ -83,6 +83,9 @@ WindowController::~WindowController()
     auto& l = live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     parts_.clear();
+    // The window outlives this body for a moment: it reports to no one.
+    if (windowAlive_ && window_)
+        window_->setSink(nullptr);
     if (!windowAlive_)
         (void)window_.release();  // deleted with the widget that held it
 }

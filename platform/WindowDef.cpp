@@ -600,6 +600,9 @@ Window::Window(const WindowDef& def, WindowSink* sink)
 
 Window::~Window()
 {
+    // Leaving the frame's area moves the focus out of a field; its
+    // controller is already gone, so nothing is accepted any more.
+    dying_ = true;
     leaveFrameArea();
 }
 
@@ -1241,6 +1244,8 @@ void Window::resizeEvent(QResizeEvent* e)
 
 void Window::accept(const QString& name, bool leaving, bool read)
 {
+    if (dying_)
+        return;
     if (leaving && accepting_ > 0) {
         // The typed value is still taken (quietly: a text that does not
         // read stays as typed), so a redisplay does not lose it.

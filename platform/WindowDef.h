@@ -464,6 +464,7 @@ private:
     std::vector<QString> regionsIn_;  // the regions the mouse is in
     bool allowClose_ = false;
     bool refusing_ = false;  // a refused entry is being told: no second message
+    bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted
     friend class WindowController;
 };

@@ -4,6 +4,7 @@
 # Any sanitiser report fails the run.
 #   scripts/sanitised-tests.sh address [ctest -R pattern]  # ASan + UBSan, build-asan
 #   scripts/sanitised-tests.sh thread  [ctest -R pattern]  # TSan, build-tsan
+# SKIP=<ctest -E pattern> leaves those tests out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-address}
@@ -26,6 +27,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 filter=()
 [ -n "$only" ] && filter=(-R "$only")
+[ -n "${SKIP:-}" ] && filter+=(-E "$SKIP")
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j"$jobs" -LE e2e --output-on-failure "${filter[@]}"
 # The random-input walk: the real program under Xvfb, a few at a time.
 ctest --test-dir "$dir" -j4 -L walk --output-on-failure "${filter[@]}"

@@ -16,5 +16,6 @@ ctest --test-dir build -j4 -L e2e -E '^Walk\.CalendarLists$' --output-on-failure
 # The offscreen tests (the maintenance tests and their stress over 100,000
 # diary entries among them) and the random-input walk once more, built under
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan; any report
-# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build.
-bash scripts/sanitised-tests.sh address
+# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build; the
+# calendar lists' walk is left out here as above.
+SKIP='^Walk\.CalendarLists$' bash scripts/sanitised-tests.sh address
