@@ -2,6 +2,7 @@
 // exclusively by another process, as a window that lists it and a run that
 // reads it through meet it: the user is told which file, only that window
 // closes, the program runs on, and nothing stored is changed.
+#include "../data/DataFolder.h"
 #include "FullDisk.h"
 #include "WindowKit.h"
 
@@ -382,7 +383,7 @@ TEST(DamagedFileWindows, EachWindowTellsADamagedFileOnce)
             open->close(RequestCancelled);
         kit.settle();
         Store::instance().closeIdle();
-        QFile::remove(path);
+        dropDataFile(w.file);  // made afresh by the next open
     }
     clearProcedures();
 }
