@@ -334,7 +334,7 @@ TEST(DamagedFileWindows, EachListClosesAfterTheMessageThatSaysSo)
         kit.settle();
         Store::instance().closeIdle();
         EXPECT_TRUE(bytesOf(path) == damaged) << "the damaged file was written";
-        QFile::remove(path);
+        test::dropDataFile(l.file);
     }
     clearProcedures();
 }
@@ -383,7 +383,7 @@ TEST(DamagedFileWindows, EachWindowTellsADamagedFileOnce)
             open->close(RequestCancelled);
         kit.settle();
         Store::instance().closeIdle();
-        dropDataFile(w.file);  // made afresh by the next open
+        test::dropDataFile(w.file);
     }
     clearProcedures();
 }
