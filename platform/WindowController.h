@@ -231,6 +231,7 @@ private:
     void applyWallpaper();
     // The window this one opens over: its caller, else the active window.
     QWidget* opener() const;
+    void keepAboveCaller();
     void dispatch(Event e);
     void handleClose();
     void beginClosing();
