@@ -33,20 +33,29 @@ bool shownAsIs(int message)
 enum Retry { TryAgain = 1, CloseForm = 2, Stay = 3 };
 const QString kRetryButtons = QStringLiteral("&Yes|&No|&Cancel");
 
-// The words a message names a control by: the prompt declared just before
-// it ("&Age:" gives "Age"), else `fallback`.
+// The words a message names a control by: the prompt named after it
+// ("TelPrompt" for "Tel"), else the prompt declared just before it ("&Age:"
+// gives "Age"), else its tip's first line ("Days to Display Before the
+// Day.\nZero = ..." gives "Days to Display Before the Day"), else `fallback`.
 QString promptOf(const Window& w, const QString& control, const QString& fallback)
 {
     const QStringList names = w.controlNames();
     const qsizetype at = names.indexOf(control);
-    if (at > 0)
-        if (const ControlDef* p = w.controlDef(names[at - 1]); p->kind == Kind::Prompt) {
+    for (const ControlDef* p : {w.controlDef(control + QStringLiteral("Prompt")), at > 0 ? w.controlDef(names[at - 1]) : nullptr})
+        if (p && p->kind == Kind::Prompt) {
             QString text = QString::fromUtf8(p->text).remove(u'&').trimmed();
             while (text.endsWith(u':'))
                 text.chop(1);
             if (!text.isEmpty())
                 return text;
         }
+    if (const ControlDef* d = w.controlDef(control); d && d->tip && *d->tip) {
+        QString tip = QString::fromUtf8(d->tip).trimmed().section(u'\n', 0, 0).trimmed();
+        while (tip.endsWith(u'.'))
+            tip.chop(1);
+        if (!tip.isEmpty())
+            return tip;
+    }
     return fallback;
 }
 
@@ -293,28 +302,6 @@ Status RecordForm::insertOwnNumbered()
     return st;
 }
 
-namespace {
-
-// What the person reads beside a control: the prompt named after it
-// ("TelPrompt" for "Tel"), else the prompt declared just before it, without
-// its "&" and colon; the control's own name where it has none.
-QString promptOf(const Window& w, const QString& control)
-{
-    const QStringList names = w.controlNames();
-    const ControlDef* prompt = w.controlDef(control + QStringLiteral("Prompt"));
-    const qsizetype at = names.indexOf(control);
-    if ((!prompt || prompt->kind != Kind::Prompt) && at > 0) {
-        prompt = w.controlDef(names[at - 1]);
-    }
-    if (!prompt || prompt->kind != Kind::Prompt)
-        return control;
-    QString text = QString::fromUtf8(prompt->text).remove(u'&').trimmed();
-    while (text.endsWith(u':'))
-        text.chop(1);
-    return text.isEmpty() ? control : text;
-}
-
-} // namespace
 
 bool RecordForm::complete()
 {
@@ -330,7 +317,7 @@ bool RecordForm::complete()
         const ControlDef* d = w.controlDef(name);
         Control c = control(name);
         if ((d->flags & Required) && c.isShown() && c.isEnabled() && REQUEST != DeleteRecord && isBlank(c)) {
-            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(promptOf(w, name)),
+            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(promptOf(w, name, name)),
                        QStringLiteral("Required Field"), Icon::Exclamation);
             c.select();
             return false;

@@ -89,6 +89,57 @@ QGroupBox* groupBox(const QString& text, QWidget* parent)
     return g;
 }
 
+// The height a one-line text needs for the ink of accented capitals (the
+// ring of Å, the dots of Ö) and of descenders when a control centres its
+// line in its room, as entries, combos and list cells do: the accents rise
+// above the font's ascent, so the font's height alone cuts them.
+int glyphRoom(const QFont& font)
+{
+    static const QString tall = QString::fromUtf8("ÅÄÖÜÉÑŁÇ gjpqy");
+    const QFontMetrics fm(font);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(tall);
+    const int line = std::max(fm.boundingRect(tall).height(), fm.height());
+    int room = line;
+    for (; room < 3 * line; ++room) {
+        const double baseline = (room - line + 1) / 2 + fm.ascent();
+        if (baseline + ink.top() >= 0 && baseline + ink.bottom() <= room)
+            break;
+    }
+    return room;
+}
+
+// How much taller than `size` an entry, spin or combo must be for its room
+// to hold glyphRoom() of its font.
+int glyphShortfall(QWidget* w, QSize size)
+{
+    const QRect all(QPoint(), size);
+    int room = size.height();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = all;
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins()).height();
+        if (e->alignment() & (Qt::AlignTop | Qt::AlignBottom))
+            room -= 1;  // such an entry keeps a pixel from its edge
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        QStyleOptionSpinBox o;
+        o.initFrom(spin);
+        o.rect = all;
+        o.frame = spin->hasFrame();
+        room = spin->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, spin).height();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox o;
+        o.initFrom(combo);
+        o.rect = all;
+        o.editable = combo->isEditable();
+        room = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo).height();
+    } else {
+        return 0;
+    }
+    return std::max(0, glyphRoom(w->font()) - room);
+}
+
 // A spin over whole numbers shown through a picture (numbers, dates, times).
 class PictureSpin : public QAbstractSpinBox {
 public:
@@ -710,7 +761,7 @@ QWidget* Window::makeControl(const ControlDef& c)
         v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         v->verticalHeader()->hide();
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 2);
+        v->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 2, glyphRoom(font()) + 1));
         v->horizontalHeader()->setHighlightSections(false);
         v->setContextMenuPolicy(Qt::CustomContextMenu);
         return v;
@@ -794,6 +845,10 @@ void Window::place(Item& it)
                 r.translate(0, dy);
         }
     }
+    // An entry, spin or combo grows about its middle, in line with its
+    // prompt, until its accented capitals and descenders show whole.
+    if (const int more = glyphShortfall(it.widget, r.size()); more > 0)
+        r.adjust(0, -more / 2, 0, more - more / 2);
     // The fonts here are wider than the ones the layouts were drawn for: a
     // spin grows to show its value whole rather than cut off its first digits.
     if (auto* spin = dynamic_cast<PictureSpin*>(it.widget.data()))
@@ -1077,7 +1132,7 @@ bool Window::update(const QString& name, bool tell)
     };
     auto unreadable = [&] {
         if (tell)
-            messageBox(entryRefusal(pic, c.text()), QStringLiteral("Invalid Entry"), Icon::Exclamation);
+            messageBox(entryRefusal(pic, c.text(), d->low, d->high), QStringLiteral("Invalid Entry"), Icon::Exclamation);
         return false;
     };
     if (auto* spin = dynamic_cast<PictureSpin*>(c.widget()); spin && !spin->readBack())

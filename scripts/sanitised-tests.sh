@@ -14,8 +14,11 @@ case "$kind" in
   *) echo "usage: $0 address|thread [pattern]" >&2; exit 2 ;;
 esac
 jobs=${JOBS:-$(nproc)}
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVEN_SANITIZE="$kind" -DVEN_BUILD_BENCH=OFF
-cmake --build "$dir" -j"$jobs"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVEN_SANITIZE="$kind" \
+  -DVEN_BUILD_BENCH=OFF -DVEN_BUILD_E2E=OFF
+# Only what the runs below need: the program, the offscreen test programs
+# and the walk.
+cmake --build "$dir" -j"$jobs" --target vendrolix offscreen_tests test_walk
 supp="$PWD/tests/sanitisers"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"

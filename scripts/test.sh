@@ -9,3 +9,10 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build -j"$(nproc)" -LE e2e --output-o
 # Each end-to-end test runs the program on an X server of its own; a few at a
 # time, after the others, so that no test's timing depends on a loaded machine.
 ctest --test-dir build -j4 -L e2e --output-on-failure
+
+# --- Sanitised run -------------------------------------------------------
+# The offscreen tests (the maintenance tests and their stress over 100,000
+# diary entries among them) and the random-input walk once more, built under
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan; any report
+# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build.
+bash scripts/sanitised-tests.sh address
