@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -230,6 +231,7 @@ void WindowController::openWindow()
         caller_->window_->outer()->setEnabled(false);
     }
     if (traits_.showsWindow) {
+        keepAboveCaller();
         outer->show();
         if (!placementRestored_)
             window_->applyPlacement();  // again, now that the window's frame is known
@@ -247,6 +249,27 @@ void WindowController::openWindow()
         activate();
     dispatch(Event::OpenWindow);
     reviewActivation();
+}
+
+// A top-level window that its caller waits for is a dialog of the caller's
+// own top-level window (the frame, for a form inside it): the window
+// manager keeps it above that window, so a click on the disabled caller
+// never hides the window it waits for.
+void WindowController::keepAboveCaller()
+{
+    if (window_->isMdiChild() || !caller_ || !caller_->window_)
+        return;
+    QWindow* above = caller_->window_->outer()->window()->windowHandle();
+    if (!above)
+        return;  // the caller was never shown
+    QWidget* outer = window_->outer();
+    // A plain window has no parent to the window system: the caller's
+    // dialog (a tool window keeps its kind, which has one too).
+    if (outer->windowType() == Qt::Window)
+        outer->setWindowFlags((outer->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    outer->winId();  // the native window, to be told its parent before it is mapped
+    if (QWindow* own = outer->windowHandle(); own && own != above)
+        own->setTransientParent(above);
 }
 
 QWidget* WindowController::opener() const

@@ -238,6 +238,7 @@ private:
     void applyWallpaper();
     // The window this one opens over: its caller, else the active window.
     QWidget* opener() const;
+    void keepAboveCaller();
     void dispatch(Event e);
     void handleClose();
     void beginClosing();

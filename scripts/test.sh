@@ -8,9 +8,7 @@ cmake --build build -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build -j"$(nproc)" -LE e2e --output-on-failure
 # Each end-to-end test runs the program on an X server of its own; a few at a
 # time, after the others, so that no test's timing depends on a loaded machine.
-# The walk over the calendar's lists with 20,000 diary entries runs past its
-# time limit here; it is run by hand until it is quick enough.
-ctest --test-dir build -j4 -L e2e -E '^Walk\.CalendarLists$' --output-on-failure
+ctest --test-dir build -j4 -L e2e --output-on-failure
 
 # --- Sanitised run -------------------------------------------------------
 # The offscreen tests (the maintenance tests and their stress over 100,000

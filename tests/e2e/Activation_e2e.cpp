@@ -174,3 +174,47 @@ TEST(Activation, ADeleteInAListInsideTheFrameKeepsTheListInFront)
     EXPECT_TRUE(kit.isActive("SpecialDaysBr")) << "the special days list lost the activation";
     EXPECT_FALSE(kit.isActive("CalendarWnd")) << "the day calendar came over the list";
 }
+
+// The date picker that a form inside the frame opens stays above the frame
+// when the disabled form is clicked (the window manager's stacking, bottom
+// first), so the form never waits for a window that cannot be seen; Esc
+// then closes the picker, and the form after it.
+TEST(Activation, ThePickerAFormWaitsForStaysAboveTheFrameWhenTheFormIsClicked)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    startPrepared(kit);
+    kit.startProcedure("NotesFr", 1);
+    ASSERT_TRUE(kit.waitWindow("NotesFr"));
+    kit.click(kit.control("NotesFr", "Date"), 3);
+    const Found picker = kit.waitWindow("Select Date");
+    ASSERT_TRUE(picker);
+    const QString pickerXid = picker.json.value("xid").toString();
+    const QString frameXid = kit.frame().json.value("xid").toString();
+    const auto stackedAbove = [&] {
+        // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400006, 0x40002b"
+        const QString list = kit.display().run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+        QList<qulonglong> ids;
+        for (const QString& part : list.section('#', 1).split(',', Qt::SkipEmptyParts))
+            ids.append(part.trimmed().toULongLong(nullptr, 16));
+        const qsizetype p = ids.indexOf(pickerXid.toULongLong()), f = ids.indexOf(frameXid.toULongLong());
+        return p >= 0 && f >= 0 && p > f;
+    };
+    ASSERT_TRUE(kit.waitFor(stackedAbove, "the picker above the frame"));
+
+    // A point of the form's note that the picker does not cover.
+    const QRect note = kit.control("NotesFr", "Note").rect();
+    const QPoint onForm(note.left() + 8, note.center().y());
+    ASSERT_FALSE(kit.frameOf(picker).contains(onForm));
+    kit.click(onForm);
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("Main"); }, "the frame active after the click"));
+    kit.waitFor([&] { return !stackedAbove(); }, QString(), 1500, false);
+    EXPECT_TRUE(stackedAbove()) << "the picker went behind the frame";
+
+    kit.activate("Select Date");
+    kit.key("Escape");
+    ASSERT_TRUE(kit.waitGone("Select Date"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.window("NotesFr").json.value("enabled").toBool(); }, "the form enabled again"));
+    kit.key("Escape");
+    EXPECT_TRUE(kit.waitGone("NotesFr"));
+}

@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,21 @@ std::vector<Found> opened(const E2eKit& kit, const std::set<QString>& before)
     return v;
 }
 
+// The window that takes the next event, of those the walk opened: a popup
+// menu, else the last one enabled (the inspector lists the top-level
+// windows in no order of their opening, and a window that waits for
+// another it opened is disabled until that one closes).
+Found newest(const std::vector<Found>& mine)
+{
+    for (const Found& w : mine)
+        if (w.json.value("class").toString() == "QMenu")
+            return w;
+    for (auto it = mine.rbegin(); it != mine.rend(); ++it)
+        if (it->json.value("enabled").toBool())
+            return *it;
+    return mine.back();
+}
+
 // Typed texts: digits, letters, accented capitals, blanks and signs.
 const QStringList kTexts = {"5", "12", "0", "-3", "99999999", "abc", "Zz", "ÄÖÜ", "Éclair", "Ñandú", "1.5", "31-12-2026",
                             "23.59", " ", "x y", "@", "ÅÆØ"};
@@ -147,7 +163,7 @@ public:
             }
             QElapsedTimer t;
             t.start();
-            step(mine.back(), screen);
+            step(newest(mine), screen);
             const qint64 stepped = t.elapsed();
             if (!healthy())
                 return false;
@@ -332,7 +348,7 @@ private:
             const std::vector<Found> mine = opened(kit_, before_);
             if (mine.empty())
                 return;
-            const Found w = mine.back();
+            const Found w = newest(mine);
             const QString key = keyOf(w.json);
             auto gone = [&] {
                 for (const QJsonValue& o : kit_.windows())
@@ -343,6 +359,8 @@ private:
             const QString cls = w.json.value("class").toString();
             if (cls != "QMenu" && !w.json.value("child").toBool())
                 kit_.display().run("xdotool", {"windowactivate", w.json.value("xid").toString()});
+            else if (w.json.value("child").toBool() && w.json.value("minimized").toBool())
+                click(w.rect().center(), 1, 2);  // a minimised window inside the frame restores on a double click
             kit_.key(cls == "QMessageBox" ? "Return" : "Escape");
             if (kit_.waitFor(gone, QString(), 3000, false))
                 continue;
@@ -355,7 +373,8 @@ private:
             }
             if (!kit_.waitFor(gone, QString(), 5000, false) && round >= 10)
                 ADD_FAILURE() << "seed " << seed_ << ", " << shown_.procedure << ": \"" << w.title().toStdString()
-                              << "\" does not close";
+                              << "\" does not close; the windows shown:\n"
+                              << QJsonDocument(kit_.windows()).toJson(QJsonDocument::Compact).toStdString();
             if (!kit_.running())
                 return;
         }
@@ -404,13 +423,9 @@ class Walk : public ::testing::TestWithParam<std::string> {};
 TEST_P(Walk, AnyOrderOfClicksAndKeysLeavesTheProgramRunningAndItEndsInOrder)
 {
     const WalkRun run = runFromEnvironment();
-    // Open findings of the walk, left out of the fixed run until they are
-    // mended (VEN_WALK_ONLY walks them): after some input these forms close
-    // neither by Esc nor by the close box.
-    const std::set<std::string> open = {"NotesFr", "BirthFr"};
     std::vector<Shown> windows;
     for (const Shown& s : group(GetParam()))
-        if (run.only.isEmpty() ? !open.count(s.procedure) : run.only == QLatin1String(s.procedure))
+        if (run.only.isEmpty() || run.only == QLatin1String(s.procedure))
             windows.push_back(s);
     if (windows.empty())
         GTEST_SKIP() << "no window of this group is walked";
