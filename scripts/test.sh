@@ -15,5 +15,6 @@ ctest --test-dir build -j4 -L e2e --output-on-failure
 # diary entries among them) and the random-input walk once more, built under
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan; any report
 # fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build; the
-# calendar lists' walk is left out here as above.
+# calendar lists' walk over 20,000 diary entries runs in the build above only,
+# for its time under the sanitiser.
 SKIP='^Walk\.CalendarLists$' bash scripts/sanitised-tests.sh address
