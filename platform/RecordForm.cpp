@@ -295,24 +295,6 @@ Status RecordForm::insertOwnNumbered()
 
 namespace {
 
-// What the person reads beside a control: the prompt named after it
-// ("TelPrompt" for "Tel"), else the prompt declared just before it, without
-// its "&" and colon; the control's own name where it has none.
-QString promptOf(const Window& w, const QString& control)
-{
-    const QStringList names = w.controlNames();
-    const ControlDef* prompt = w.controlDef(control + QStringLiteral("Prompt"));
-    const qsizetype at = names.indexOf(control);
-    if ((!prompt || prompt->kind != Kind::Prompt) && at > 0) {
-        prompt = w.controlDef(names[at - 1]);
-    }
-    if (!prompt || prompt->kind != Kind::Prompt)
-        return control;
-    QString text = QString::fromUtf8(prompt->text).remove(u'&').trimmed();
-    while (text.endsWith(u':'))
-        text.chop(1);
-    return text.isEmpty() ? control : text;
-}
 
 } // namespace
 
@@ -330,7 +312,7 @@ bool RecordForm::complete()
         const ControlDef* d = w.controlDef(name);
         Control c = control(name);
         if ((d->flags & Required) && c.isShown() && c.isEnabled() && REQUEST != DeleteRecord && isBlank(c)) {
-            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(promptOf(w, name)),
+            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(w.promptOf(name)),
                        QStringLiteral("Required Field"), Icon::Exclamation);
             c.select();
             return false;

@@ -310,6 +310,9 @@ public:
     // value, and the control keeps the typed text and gets the cursor.
     // `tell` false reads quietly: a refused text is only kept.
     bool update(const QString& control, bool tell = true);
+    // The name a message gives a control: its prompt's text without its
+    // "&" and colon; the control's own name where it has none.
+    QString promptOf(const QString& control) const;
     // The bound text boxes whose text was changed since they were shown
     // are read back, and each is heard as accepted (text boxes report no
     // acceptance of their own); `except` is left for its own event.
@@ -346,6 +349,11 @@ public:
     // button drawn as the default. Runs before the window's own opening
     // event, which may put the focus elsewhere.
     void focusOpeningControl();
+    // The field that the window opens with the focus in has its text
+    // selected, as when tabbed into, so that typing replaces a proposed
+    // value. Holds through the window's first activation (which gives the
+    // field its focus again) until the user types, clicks or moves on.
+    void selectOpeningField();
     bool isBound(const QString& control) const { return bindings_.count(control) > 0; }
 
     // The chosen tab of a sheet, 1 for the first; 0 for no such sheet.
@@ -459,6 +467,7 @@ private:
     std::vector<QLabel*> statusZones_;
     std::vector<QString> regionsIn_;  // the regions the mouse is in
     bool allowClose_ = false;
+    bool selectsOpeningField_ = false;  // set by selectOpeningField until the user acts
     bool refusing_ = false;  // a refused entry is being told: no second message
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted
     friend class WindowController;
