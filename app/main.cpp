@@ -6,6 +6,7 @@
 #include "core/Halt.h"
 #include "core/HelpWnd.h"
 #include "core/Main.h"
+#include "core/MissingDataFiles.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
 #include "platform/ErrorReporter.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     // Ended from outside (kill, Ctrl+C): as orderly as the frame's close.
     ven::EndOnSignals();
     ven::InitDataFiles();
+    ven::AskBeforeRemakingMissingFiles();
     ven::DefineProcedures();
     ven::setInspectorStart([](const QString& name, uint8_t request, const QString& parameter) {
         return ven::startProcedure(name, parameter, request);

@@ -70,10 +70,8 @@ protected:
     {
         if (!RecordForm::setUp())
             return false;
-        if (Status st = openFile(VenNam); !st) {
-            errors().show(st);
+        if (!openFilesOrCancel({&VenNam}))
             return false;
-        }
         if (auto* e = control("Dayno").as<QLineEdit>())
             e->setFocusPolicy(Qt::NoFocus);  // computed from the date, never typed
         DateField::attach(*this, QStringLiteral("Date"), QStringLiteral("Select Birth Date"));

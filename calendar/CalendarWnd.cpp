@@ -295,11 +295,8 @@ public:
 protected:
     bool setUp() override
     {
-        for (const FileDef* f : {&VenBirth, &VenDays, &VenLit, &VenNote, &VenSaint})
-            if (Status st = openFile(*f); !st) {
-                errors().show(st);
-                return false;
-            }
+        if (!openFilesOrCancel({&VenBirth, &VenDays, &VenLit, &VenNote, &VenSaint}))
+            return false;
         QString folder = readIni(joinPath(Program_Path, QStringLiteral("Vendrolix.ini")), QStringLiteral("Paths"),
                                  QStringLiteral("Daily_Notes"), {})
                              .trimmed();

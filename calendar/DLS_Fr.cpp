@@ -77,11 +77,8 @@ public:
 protected:
     bool setUp() override
     {
-        for (const FileDef* f : {&VenDays, &VenNote})
-            if (Status st = openFile(*f); !st) {
-                errors().show(st);
-                return false;
-            }
+        if (!openFilesOrCancel({&VenDays, &VenNote}))
+            return false;
         if (!RecordForm::setUp())
             return false;
         DateField::attach(*this, QStringLiteral("Date"), QStringLiteral("Select Date"));

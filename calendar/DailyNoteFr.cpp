@@ -49,10 +49,8 @@ public:
 protected:
     bool setUp() override
     {
-        if (Status st = openFile(VenNote); !st) {
-            errors().show(st);
+        if (!openFilesOrCancel({&VenNote}))
             return false;
-        }
         date_ = SelectedDate;
         weekday_ = WeekdayName(date_);
         Window& w = window();

@@ -280,9 +280,11 @@ private:
     }
 
     // The category's report over the window, in the chosen tab's order. An
-    // extra browse over several days prints one report over them, its
-    // programme days from 06:00 to 06:00, so that no programme prints twice
-    // and days without programmes take no room.
+    // extra browse over several days prints one report per programme day
+    // (from 06:00 to 06:00, the first from the window's begin, the last to
+    // its end), so that what the list shows prints, each programme once; the
+    // days without programmes are left out, and with none at all one report
+    // over the window says there is nothing to print.
     void print()
     {
         const uint8_t cat = period_.LCategory;
@@ -291,10 +293,57 @@ private:
         list_->loadHighlighted();
         const int64_t order = window().chosenTab(QStringLiteral("Sheet"));
         const DiaryPeriod& p = period_;
-        const bool days = cat == kExtra && p.LEDate > p.LBDate + 1;
-        const QString parameters = days ? joinParameters({order, cat, p.LBDate, kProgramDayBegins, p.LEDate, kProgramDayEnds})
-                                        : joinParameters({order, cat, p.LBDate, p.LBTime, p.LEDate, p.LETime});
-        callProcedure(QString::fromUtf8(kReports[cat]), NoRequest, {}, parameters);
+        std::vector<QString> runs;
+        if (cat == kExtra && p.LEDate > p.LBDate + 1) {
+            const std::vector<DiaryPeriod> days = programmeDayRuns(p);
+            const std::vector<bool> used = runsWithEntries(days.size());
+            for (size_t i = 0; i < days.size(); ++i)
+                if (used[i])
+                    runs.push_back(reportParameters(order, days[i]));
+        }
+        if (runs.empty())
+            runs.push_back(reportParameters(order, p));
+        runInTurn(QString::fromUtf8(kReports[cat]), std::move(runs), 0);
+    }
+
+    static QString reportParameters(int64_t order, const DiaryPeriod& p)
+    {
+        return joinParameters({order, p.LCategory, p.LBDate, p.LBTime, p.LEDate, p.LETime});
+    }
+
+    // Which of the programme day runs over the window hold an entry the list
+    // shows, read through an instance of its own; all of them when the file
+    // cannot be read, so that the reports say why.
+    std::vector<bool> runsWithEntries(size_t count) const
+    {
+        Context own;
+        KeyedFile& f = own.file(VenDry);
+        if (!f.open())
+            return std::vector<bool>(count, true);
+        std::vector<bool> used(count, false);
+        f.rec().clear();
+        f.rec().set(DRY::BDATE, int64_t(period_.LBDate));
+        if (!f.setFromBuffer(DRY::CHRONOKEY))
+            return std::vector<bool>(count, true);
+        for (Status st = f.next(); st && f.rec().num(DRY::BDATE) <= period_.LEDate; st = f.next())
+            if (period_.lists(f.rec()))
+                used[std::min(programmeRunOf(period_, f.rec()), count - 1)] = true;
+        return used;
+    }
+
+    // Runs the report with each parameter text in turn, each after the last
+    // has ended; a run cancelled (in its progress window or its preview)
+    // ends the turn.
+    void runInTurn(const QString& report, std::vector<QString> runs, size_t next)
+    {
+        if (next >= runs.size())
+            return;
+        const QString parameter = runs[next];
+        QPointer<DiaryBr> self(this);
+        callProcedure(report, NoRequest, [self, report, runs = std::move(runs), next](uint8_t response) mutable {
+            if (self && self->isOpen() && response != RequestCancelled)
+                self->runInTurn(report, std::move(runs), next + 1);
+        }, parameter);
     }
 
     DiaryPeriod period_;

@@ -44,6 +44,7 @@ enum Category : uint8_t { PhoneFax = 0, Project = 1, Notes = 2, Meeting = 3, Ext
 constexpr int32_t kMinute = 6000;
 constexpr int32_t kFiveMinutes = 30000;
 constexpr int32_t kHour = 360000;
+constexpr int32_t kMidnight = 1;  // the diary selection's begin time for whole days
 constexpr int32_t kLateBegin = 8280000;   // 23:00: from here an hour later is the next day
 constexpr int32_t kFirstDiaryDay = 36163;  // 1 January 1900
 constexpr int32_t kLastDiaryDay = 109211;  // 31 December 2099
@@ -526,11 +527,18 @@ void DiaryFr::primeFields(bool /*copy*/)
         break;
     }
     case Starts::DiaryWindow:
+        // A window of whole days begins at midnight and has no end time of
+        // its own: the end rule puts the end an hour on.
         bdate = edate = DiaryBeginDate;
-        btime = etime = DiaryBeginTime;
+        btime = DiaryBeginTime;
+        etime = DiaryBeginTime > kMidnight ? DiaryBeginTime : 0;
         break;
     case Starts::LastUsed:
         bdate = LastBeginDate, btime = LastBeginTime, edate = LastEndDate, etime = LastEndTime;
+        // Until an entry has left its times, the window's begin time is the
+        // begin (midnight for whole days), not "no time".
+        if (btime == 0)
+            btime = DiaryBeginTime;
         break;
     }
     r.set(DRY::BDATE, int64_t(bdate));

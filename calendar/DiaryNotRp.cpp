@@ -13,7 +13,7 @@ const BandDef kDetail{.height = 600, .items = {
     {.x = 800, .y = 390, .w = 6304, .h = 170, .use = "DRY:MEMORANDUM", .wrap = true},
 }};
 
-const DiaryReportSpec kSpec{.procedure = "DiaryNotRp", .title = "N o t e s", .detail = &kDetail};
+const DiaryReportSpec kSpec{.procedure = "DiaryNotRp", .title = "N o t e s", .detail = &kDetail, .dayLines = true};
 
 } // namespace
 

@@ -61,7 +61,7 @@ void contactValues(Report& rp, const Record& entry, Context& names)
 }
 
 const DiaryReportSpec kSpec{.procedure = "DiaryPhoRp", .title = "T e l e p h o n e/F a x   R e p o r t",
-                            .detail = &kDetail, .values = contactValues};
+                            .detail = &kDetail, .dayLines = true, .values = contactValues};
 
 } // namespace
 

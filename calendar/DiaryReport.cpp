@@ -39,6 +39,21 @@ const BandDef kProgramDayFooter{.height = 240, .items = {
     {.x = 0, .y = 20, .w = 4000, .h = 160, .use = "DayLine", .font = {.points = 8, .bold = true}},
     {.kind = ReportItem::Line, .x = 0, .y = 200, .w = 7104, .h = 0, .thickness = kThinRule}}};
 
+// The day line above the first entry of a day that begins inside a page.
+constexpr double kDayLineHeight = 300;
+const ReportItem kDayLine{.x = 0, .y = 40, .w = 5000, .h = 220, .use = "DayLine", .font = {.points = 11, .bold = true}};
+
+// The detail band under a day line, kept together on one page.
+BandDef underDayLine(const BandDef& detail)
+{
+    BandDef band{.height = detail.height + kDayLineHeight, .width = detail.width, .items = {kDayLine}};
+    for (ReportItem it : detail.items) {
+        it.y += kDayLineHeight;
+        band.items.push_back(it);
+    }
+    return band;
+}
+
 class DiaryReport : public Report {
 public:
     DiaryReport(const DiaryReportSpec& spec, const QString& parameters)
@@ -49,6 +64,8 @@ public:
         pages().setPageHeader(pageHeader(spec));
         pages().setPageFooter(kPageFooter);
         pages().setGroup(BandDef{}, spec.programDays ? kProgramDayFooter : kDayFooter);
+        if (spec.dayLines)
+            dayDetail_ = underDayLine(*spec.detail);
     }
 
 protected:
@@ -71,15 +88,20 @@ protected:
     bool takeRecord(Record& r) override
     {
         const int32_t day = reportDayOf(r, spec_.programDays);
+        // The page header names the day a page begins with; a day that
+        // begins below another day's entries is named above its first one.
+        bool dayLine = false;
         if (day != day_) {
             pages().endGroup();  // the ending day's footer shows its own day line
             ++counter_;
             setDay(day);
+            dayLine = spec_.dayLines && entryPage_ > 0 && entryPage_ == pages().page();
         }
         if (spec_.values)
             spec_.values(*this, r, own_);
         pages().group(qint64(counter_));
-        pages().print(*spec_.detail);
+        pages().print(dayLine ? dayDetail_ : *spec_.detail);
+        entryPage_ = pages().page();
         return true;
     }
 
@@ -95,6 +117,8 @@ private:
     DiaryPeriod period_;
     int32_t day_ = 0;
     uint8_t counter_ = 0;
+    BandDef dayDetail_;
+    int entryPage_ = 0;  // the page the last entry printed on
     Context own_;
 };
 
@@ -141,6 +165,21 @@ QString durationText(const Record& e)
 QString reportDayLine(int32_t day)
 {
     return (WeekdayName(day).trimmed() + ' ' + formatDate(day, u"d010-B")).left(30);
+}
+
+std::vector<DiaryPeriod> programmeDayRuns(const DiaryPeriod& w)
+{
+    std::vector<DiaryPeriod> runs;
+    for (int32_t d = w.LBDate; d < w.LEDate; ++d)
+        runs.push_back({w.LCategory, d, d == w.LBDate ? w.LBTime : kProgramDayBegins, d + 1,
+                        d + 1 == w.LEDate ? w.LETime : kProgramDayEnds});
+    return runs;
+}
+
+size_t programmeRunOf(const DiaryPeriod& w, const Record& entry)
+{
+    const int32_t day = std::clamp(reportDayOf(entry, true), w.LBDate, std::max(w.LBDate, w.LEDate - 1));
+    return size_t(day - w.LBDate);
 }
 
 void setDurationValue(Report& report, const Record& entry, Context&)

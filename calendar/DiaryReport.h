@@ -12,6 +12,7 @@
 #include "platform/BatchProcess.h"
 
 #include <memory>
+#include <vector>
 
 namespace ven {
 
@@ -20,6 +21,9 @@ struct DiaryReportSpec {
     const char* title;      // letter-spaced in the page header
     const BandDef* detail;
     bool programDays = false;  // extra events: a day runs from 06:00 to 06:00
+    // A detail band that does not show the date: a day that begins on a
+    // page already holding another day's entries gets a day line above them.
+    bool dayLines = false;
     // The report's own values for an entry before its band prints; `own`
     // holds the report's reading instances of other files (VenNam).
     void (*values)(Report& report, const Record& entry, Context& own) = nullptr;
@@ -38,6 +42,14 @@ int32_t reportDayOf(const Record& entry, bool programDays);
 QString durationText(const Record& entry);
 // "Weekday yyyy-mm-dd".
 QString reportDayLine(int32_t day);
+// The programme report's runs over a window of several days: one for each
+// day d from the begin date to the day before the end date, from 06:00 of d
+// to just before 06:00 of d + 1, the first from the window's begin time and
+// the last on to the end date's end time. Together they take what the window
+// lists, each entry in one run: the run of its programme day, or the first
+// or last run for a programme day outside them.
+std::vector<DiaryPeriod> programmeDayRuns(const DiaryPeriod& window);
+size_t programmeRunOf(const DiaryPeriod& window, const Record& entry);
 
 std::unique_ptr<WindowController> makeDiaryReport(const DiaryReportSpec& spec, const QString& parameters);
 

@@ -30,10 +30,8 @@ protected:
     bool setUp() override
     {
         RESPONSE = RequestCancelled;
-        if (Status st = openFile(VenLit); !st) {
-            messageBox(st.errorText.isEmpty() ? st.text : st.errorText);
-            return false;
-        }
+        if (!openFile(VenLit))
+            return false;  // told by the open
         Status st;
         QStringList notices;
         const QStringList failures =

@@ -90,10 +90,8 @@ public:
 protected:
     bool setUp() override
     {
-        if (Status st = openFile(family_.file); !st) {
-            errors().show(st);
+        if (!openFilesOrCancel({&family_.file}))
             return false;
-        }
         for (int k = 0; k < 10; ++k)
             window().bind(QString::fromUtf8(kEntries[k]), bindTo(numbers_[size_t(k)]));
         return true;

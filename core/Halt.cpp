@@ -40,6 +40,11 @@ void EndEventLoop(int code)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
+bool haltHandled()
+{
+    return bool(haltHandler());
+}
+
 void setHaltHandler(std::function<void()> handler)
 {
     haltHandler() = std::move(handler);

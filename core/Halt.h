@@ -19,6 +19,9 @@ void HaltNotRunning();
 // window that refuses its close would otherwise keep the program alive).
 void EndEventLoop(int code = 0);
 
+// True while a test's handler stands in for the real end.
+bool haltHandled();
+
 // Puts `handler` in place of the real end; an empty function restores it.
 void setHaltHandler(std::function<void()> handler);
 

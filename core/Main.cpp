@@ -5,6 +5,7 @@
 #include "core/ActivityLog.h"
 #include "core/AlarmScan.h"
 #include "core/DateHelpers.h"
+#include "core/EndOnSignal.h"
 #include "core/FrameCommands.h"
 #include "core/FrameSettings.h"
 #include "core/Globals.h"
@@ -189,17 +190,20 @@ bool Main::setUp()
     const int32_t today = ven::clock().today();
     timer_.start(today);
     DateLine = dateLineFor(today);
+    EndIfSignalled();
 
     // One copy at a time, unless the user says otherwise.
     if (readIni(ProgramIni(), "Main", "Vendrolix:Running", {}) == u"Yes") {
         const int answer = messageBox("One copy of Vendrolix may be running already or|it wasn't closed properly the "
                                       "last time!||Do you wish to continue?",
                                       "Start Vendrolix?", Icon::Question, "&Yes|&No", 2);
+        EndIfSignalled();
         if (answer == 2) {
             // A halt: the program ends here and writes nothing.
             HaltProgram();
             return false;
         }
+        NoteRunningMark();
     } else {
         keepSingleCopyGuard();
     }
@@ -233,6 +237,7 @@ void Main::keepSingleCopyGuard()
 {
     const QString ini = ProgramIni();
     QString why;
+    NoteRunningMark();
     if (writeIni(ini, "Main", "Vendrolix:Running", "Yes", &why))
         return;
     tellOnce(QStringLiteral("single-copy guard\n") + ini,
@@ -363,12 +368,14 @@ void Main::opened()
 // The rest of the set-up, once the user is known.
 void Main::loggedIn()
 {
+    EndIfSignalled();
     if (Log_Activity != u"N")
         TellLineResult(ActivityLogLine("Login: " + CurrentUser + " in " + Program_Path));
     CheckDaylightSaving(files(), ven::clock().now(), timer_.nextDls());
     // From now on the frame watches: an alarm that comes due gets its window.
     AlarmsWatchedSince = {ven::clock().today(), ven::clock().time()};
     ScanAlarms(files(), AlarmsWatchedSince.date, AlarmsWatchedSince.time);
+    EndIfSignalled();
 
     if (readOwnerProfile().incomplete())
         startProcedure("ConfigureWnd");
@@ -408,6 +415,7 @@ void Main::startLog()
 // has let the user in.
 void Main::checkUserFile()
 {
+    EndIfSignalled();
     KeyedFile& usr = files().file(VenUsr);
     const QString userFile = joinPath(Program_Path, "VenUsr.tps");
     if (!ownerProfileExists()) {
@@ -579,7 +587,8 @@ void Main::watchState()
 
 bool Main::closeRequested()
 {
-    if (halted_)
+    // A halt writes nothing; an end from outside has written its own.
+    if (halted_ || EndingFromOutside())
         return true;
     if (const QString by = CloseRefusedBy(); !by.isEmpty()) {
         applyCommandStates();

@@ -964,9 +964,14 @@ void BrowseList::editorClosed(QWidget* editor, QAbstractItemDelegate::EndEditHin
     const int r = newRow();
     if (r < 0)
         return;
-    // The window was left (another window, a message of its own): the new
-    // row waits as typed until the person comes back to it.
-    if (!owner().isActiveWindow()) {
+    // The window was left (another window or child of the frame, a message
+    // of its own), or its frame's title bar was pressed: the new row waits
+    // as typed until the person comes back to it. A child of the frame that
+    // leaves clears its focus before the frame's active child changes, and
+    // a press on its title bar gives the focus to its frame, so a focus
+    // gone from the window's own controls tells.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!owner().isActiveWindow() || !focus || !owner().window().isAncestorOf(focus)) {
         const int column = view_->currentIndex().column();
         return reopenNewRow(column >= 0 ? model_->columns()[column].field : -1);
     }
@@ -1104,6 +1109,12 @@ void BrowseList::reopenNewRow(int field)
         const int r = newRow();
         if (r < 0 || !view_)
             return;
+        // An editor given the focus would bring a child of the frame
+        // forward again: it opens when the window is active again.
+        if (!owner().isActiveWindow()) {
+            reopenField_ = field;
+            return;
+        }
         int column = firstEditableColumn();
         for (int c = 0; c < int(model_->columns().size()); ++c)
             if (model_->columns()[c].field == field)
@@ -1457,6 +1468,8 @@ bool BrowseList::windowEvent(Event e)
     // Nor while a row is edited in place: refilling would lose what is typed.
     if (e == Event::GainFocus && !owner().waiting() && !editingInPlace())
         refresh();
+    if (e == Event::GainFocus && reopenField_ != -2)
+        reopenNewRow(std::exchange(reopenField_, -2));
     return false;
 }
 

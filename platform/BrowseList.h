@@ -348,6 +348,7 @@ private:
     std::function<void()> stored_;
     bool moving_ = false;  // Tab is taking the editor to the row's next cell
     bool reopening_ = false;  // an editor is about to open again on a kept row
+    int reopenField_ = -2;    // the kept new row's field to open once the window is active again
     int refusedRow_ = -1;     // the row whose edited cell the file refused
     Buttons buttons_;
     bool inPlace_ = false;

@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace ven {
 namespace {
@@ -23,7 +25,8 @@ struct Collation {
 };
 
 // The collation in force. A replaced one is kept, never freed, because a
-// connection opened before may still be comparing with it.
+// connection opened before may still be comparing with it (on any thread,
+// until the process ends).
 std::atomic<const Collation*> gCollation{nullptr};
 
 // The locale's ICU name: the encoding and modifier dropped; C and POSIX as
@@ -48,11 +51,13 @@ QByteArray icuLocale(QString locale)
     return locale.toLatin1();
 }
 
-const Collation* make(const QString& locale)
+// A collator of secondary strength for the ICU locale (the root order when
+// ICU has none), with its name and version.
+Collation* openCollator(const QByteArray& icuName)
 {
     auto* c = new Collation;
     UErrorCode err = U_ZERO_ERROR;
-    c->coll = ucol_open(icuLocale(locale).constData(), &err);
+    c->coll = ucol_open(icuName.constData(), &err);
     if (U_FAILURE(err)) {
         err = U_ZERO_ERROR;
         c->coll = ucol_open("", &err);
@@ -69,13 +74,31 @@ const Collation* make(const QString& locale)
     return c;
 }
 
+// The collation of a locale: one per ICU locale name for the whole process,
+// so that choosing a collation again (each start of the frame does) takes
+// the one made before, and every one made stays reachable.
+const Collation* make(const QString& locale)
+{
+    struct Made {
+        std::mutex lock;
+        std::map<QByteArray, const Collation*> byLocale;
+    };
+    static Made* made = new Made;  // never destroyed: see gCollation
+    const QByteArray name = icuLocale(locale);
+    std::lock_guard<std::mutex> hold(made->lock);
+    const Collation*& c = made->byLocale[name];
+    if (!c)
+        c = openCollator(name);
+    return c;
+}
+
 const Collation& current()
 {
     const Collation* c = gCollation.load(std::memory_order_acquire);
     if (!c) {
         const Collation* made = make(QString());
         if (gCollation.compare_exchange_strong(c, made, std::memory_order_acq_rel))
-            c = made;
+            c = made;  // else c is the one another thread set meanwhile
     }
     return *c;
 }

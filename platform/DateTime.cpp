@@ -89,8 +89,11 @@ uint32_t packTime(int32_t time)
     auto t = timeParts(time);
     if (!t)
         return 0;
-    return uint32_t(t->hundredths) | (uint32_t(t->seconds) << 8) | (uint32_t(t->minutes) << 16)
-         | (uint32_t(t->hours) << 24);
+    const uint32_t packed = uint32_t(t->hundredths) | (uint32_t(t->seconds) << 8) | (uint32_t(t->minutes) << 16)
+                          | (uint32_t(t->hours) << 24);
+    // Four zero bytes mean no time: midnight packs as its first hundredth,
+    // so that a time of 00.00 stays a time.
+    return packed == 0 ? 1u : packed;
 }
 
 int32_t unpackTime(uint32_t packed)

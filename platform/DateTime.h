@@ -55,8 +55,8 @@ int32_t timeValue(const QDateTime& moment);
 std::optional<TimeParts> timeParts(int32_t time);
 
 // Packs a time value into the four bytes hundredths, seconds, minutes, hours
-// (lowest byte first). Midnight (1) and no time (0) both pack to 0; values
-// outside 1..8640000 pack to 0.
+// (lowest byte first). No time (0) and values outside 1..8640000 pack to 0;
+// midnight (1) packs as 00:00:00.01, so that it reads back as a time (2).
 uint32_t packTime(int32_t time);
 // The inverse of packTime: 0 (all four bytes zero) reads as no time.
 int32_t unpackTime(uint32_t packed);

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 
 namespace ven {
 namespace {
@@ -16,6 +18,8 @@ MessageBoxHandler& handler()
     static MessageBoxHandler h;
     return h;
 }
+
+bool boxesStopped = false;
 
 int realBox(const MessageBoxRequest& r)
 {
@@ -41,6 +45,11 @@ int realBox(const MessageBoxRequest& r)
 
 } // namespace
 
+void stopShowingBoxes(bool stop)
+{
+    boxesStopped = stop;
+}
+
 void setMessageBoxHandler(MessageBoxHandler h)
 {
     handler() = std::move(h);
@@ -56,6 +65,10 @@ int messageBox(const QString& text, const QString& caption, Icon icon, const QSt
     if (r.buttons.isEmpty())
         r.buttons << QStringLiteral("&OK");
     r.defaultButton = std::clamp(defaultButton, 1, int(r.buttons.size()));
+    if (boxesStopped) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(r.caption), qPrintable(r.text));
+        return r.defaultButton;
+    }
     return handler() ? handler()(r) : realBox(r);
 }
 

@@ -33,6 +33,11 @@ int messageBox(const QString& text, const QString& caption = {}, Icon icon = Ico
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 void setMessageBoxHandler(MessageBoxHandler handler);
 
+// The program is ending and no one may answer: from now on a box is not
+// shown (nor handed to a test's handler); its text goes to the standard
+// error and it gives its default button at once. False shows them again.
+void stopShowingBoxes(bool stop = true);
+
 // The one error reporter: shows messages of the table with their
 // placeholders filled; after a fatal message (a file that cannot be made,
 // opened or used) the window that needed the file closes, and the rest of

@@ -46,9 +46,13 @@ InspectorStart& inspectorStart()
     return start;
 }
 
+// A rectangle on the screen in the X server's pixels, where a test's
+// clicks land: at a scale factor the program's own coordinates are fewer.
 QJsonObject rectJson(const QRect& r)
 {
-    return {{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double k = screen ? screen->devicePixelRatio() : 1.0;
+    return {{"x", qRound(r.x() * k)}, {"y", qRound(r.y() * k)}, {"w", qRound(r.width() * k)}, {"h", qRound(r.height() * k)}};
 }
 
 QRect onScreen(const QWidget* w)
@@ -379,6 +383,78 @@ void clippedOf(QWidget* w, QJsonArray& out)
     }
 }
 
+// Where a one-line text's glyphs are inked, drawn as a control draws it:
+// its line box of the font's height centred in `room` (or at its top or
+// bottom), the glyphs about the line's baseline. The ink that lies past
+// `room`, where the control's painting is clipped, is cut off.
+struct Ink {
+    QRectF glyphs;
+    QRect room;
+    bool cut() const { return glyphs.top() < room.top() - 0.01 || glyphs.bottom() > room.top() + room.height() + 0.01; }
+};
+
+// The line box's top in `room` as a control aligns it; an entry keeps one
+// pixel from the top or bottom.
+int lineTop(const QFont& font, const QString& text, const QRect& room, Qt::Alignment align, int margin = 0)
+{
+    const QFontMetrics fm(font);
+    const int lineHeight = std::max(fm.boundingRect(text).height(), fm.height());
+    return (align & Qt::AlignTop)      ? room.top() + margin
+           : (align & Qt::AlignBottom) ? room.bottom() + 1 - lineHeight - margin
+                                       : room.top() + (room.height() - lineHeight + 1) / 2;
+}
+
+Ink inkOf(const QFont& font, const QString& text, const QRect& room, Qt::Alignment align, int margin = 0)
+{
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+    return {ink.translated(0, lineTop(font, text, room, align, margin) + QFontMetrics(font).ascent()), room};
+}
+
+// The glyphs of `sample` (and of the text shown) in an entry, a spin's or
+// combo's entry, a combo's shown item and a list's rows: each whose ink its
+// control's edge cuts, with the height it needs and the height it has.
+void glyphsCutOf(QWidget* w, const QString& sample, QJsonArray& out)
+{
+    auto tell = [&](QWidget* c, const QString& what, const QString& text, const Ink& ink) {
+        QJsonObject item = clippedItem(c, what, text, int(std::ceil(ink.glyphs.height())), ink.room.height());
+        item["above"] = ink.room.top() - ink.glyphs.top();
+        item["below"] = ink.glyphs.bottom() - (ink.room.top() + ink.room.height());
+        out.append(item);
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // As the entry paints: the contents less the text margins, the line
+        // one pixel from the top for a top-aligned entry.
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+        for (const QString& text : {sample, shownText(e)})
+            if (const Ink ink = inkOf(e->font(), text, room, e->alignment(), 1); !text.isEmpty() && ink.cut())
+                return tell(e, QStringLiteral("glyphs"), text, ink);
+        return;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        for (const QString& text : {sample, c->currentText()})
+            if (const Ink ink = inkOf(c->font(), text, room, Qt::AlignVCenter); !text.isEmpty() && ink.cut())
+                return tell(c, QStringLiteral("glyphs"), text, ink);
+        return;
+    }
+    if (auto* table = qobject_cast<QTableView*>(w); table && table->model() && table->model()->columnCount() > 0) {
+        // A row as the list paints its cells: the row less its grid line,
+        // the text centred in it. Every row is of one height.
+        QAbstractItemModel* m = table->model();
+        const int grid = table->showGrid() ? 1 : 0;
+        const QRect room(0, 0, 100, table->verticalHeader()->defaultSectionSize() - grid);
+        const QModelIndex first = m->index(0, 0);
+        const QFont font = first.isValid() ? cellFont(table, first) : table->font();
+        if (const Ink ink = inkOf(font, sample, room, Qt::AlignVCenter); ink.cut())
+            tell(table, QStringLiteral("row glyphs"), sample, ink);
+    }
+}
+
 QJsonObject windowJson(QWidget* w)
 {
     QWidget* active = QApplication::activeWindow();
@@ -542,6 +618,18 @@ QJsonValue inspect(const QString& question)
         for (QWidget* w : shownWindows())
             if (!qobject_cast<QMenu*>(w))
                 clippedUnder(w, out);
+        return out;
+    }
+    if (verb == u"glyphs") {
+        // glyphs <title> <sample>: the entries, combos and list rows whose
+        // edge would cut the sample's glyphs or the text they show.
+        QJsonArray out;
+        if (QWidget* win = windowTitled(q.value(1))) {
+            glyphsCutOf(win, q.value(2), out);
+            for (QWidget* w : win->findChildren<QWidget*>())
+                if (w->isVisible() && windowOf(w) == win)
+                    glyphsCutOf(w, q.value(2), out);
+        }
         return out;
     }
     if (verb == u"start") {

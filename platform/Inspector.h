@@ -17,6 +17,9 @@
 //                             by the X id that `windows` gives)
 //   rows <title> <control>    the list's rows in view, each cell as drawn
 //   clipped [<title>]         every shown text that its space cuts short
+//   glyphs <title> <sample>   the entries, spins, combos and list rows whose
+//                             edge cuts the ink of the sample's glyphs (or
+//                             of the text they show) as they draw it
 //   focus                     the window and control that have the keyboard
 //   clipboard                 the clipboard's text
 //   start <procedure> [<request> [<parameter>]]

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -481,10 +482,24 @@ public:
     // the others are swept. `removed` counts what was deleted.
     Status removeStalePlaceholders(int* removed = nullptr);
 
+    // Every file the store makes in a folder is noted in that folder's
+    // settings ([Data Files] of "Vendrolix.ini"), so that a file which was
+    // made there and is missing now (deleted, lost with a disk) is told,
+    // never made again empty without a word; a file never made there (a
+    // first start) is simply made. `ask(def, path)` decides for such a
+    // missing file: true makes it again, empty; false, or no asker at all,
+    // fails the open with message 23 ("... missing ..."). Machine-wide
+    // files are not noted.
+    using RemakeQuestion = std::function<bool(const FileDef& def, const QString& path)>;
+    void setRemakeQuestion(RemakeQuestion ask) { remakeQuestion_ = std::move(ask); }
+    // The settings file that notes the files made in `path`'s folder.
+    static QString madeFilesNote(const QString& path);
+
 private:
     friend class KeyedFile;
     friend class WriteBatch;
     std::shared_ptr<Connection> connect(const FileDef& def, bool exclusive, Status& st);
+    RemakeQuestion remakeQuestion_;
     const Dictionary* dict_ = nullptr;
     QString folder_, fixedFolder_;
     std::map<QString, std::weak_ptr<Connection>> conns_, exclusive_;

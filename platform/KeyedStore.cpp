@@ -3,6 +3,7 @@
 // does not exist yet is made aside and linked into place; a file made under
 // an older declaration gets what the newer one adds.
 #include "platform/KeyedEngine.h"
+#include "platform/Ini.h"
 #include "platform/PrivateFiles.h"
 
 #include <QDir>
@@ -56,6 +57,11 @@ QString Store::pathOf(const FileDef& def) const
     return QDir(folder).filePath(def.diskName());
 }
 
+QString Store::madeFilesNote(const QString& path)
+{
+    return QFileInfo(path).dir().filePath(QStringLiteral("Vendrolix.ini"));
+}
+
 void Store::closeIdle()
 {
     conns_.clear();
@@ -63,6 +69,8 @@ void Store::closeIdle()
 }
 
 namespace {
+
+const QString kMadeSection = QStringLiteral("Data Files");
 
 // Makes a new, empty data file aside and links it into place, so that no
 // other process ever opens a half-made file; when another process made it
@@ -126,9 +134,20 @@ std::shared_ptr<Connection> Store::connect(const FileDef& def, bool exclusive, S
         return nullptr;
     };
     if (!existed) {
+        const QString note = madeFilesNote(path);
+        const bool madeHere = !def.fixedPath && !readIni(note, kMadeSection, def.diskName(), {}).isEmpty();
+        if (madeHere && !(remakeQuestion_ && remakeQuestion_(def, path))) {
+            st = withMessage(Status::fail(Err::OpenFailed, QStringLiteral("it is missing, though it was made in this "
+                                                                          "folder before and may have held records")),
+                             23, def);
+            return nullptr;
+        }
         Status made = createFile(path, def);
         if (!made.ok())
             return failed(made.errorText);
+        // A note that cannot be written only costs the warning of a later loss.
+        if (!def.fixedPath && !madeHere)
+            writeIni(note, kMadeSection, def.diskName(), QStringLiteral("Made"));
     }
     opened = true;
     if (!openDatabase(*c, path, def, SQLITE_OPEN_READWRITE))

@@ -492,7 +492,7 @@ QString longestText(const Picture& p)
     return longest;
 }
 
-QString entryRefusal(const Picture& p, const QString& typed)
+QString entryRefusal(const Picture& p, const QString& typed, int64_t low, int64_t high)
 {
     const QString sep = p.separator.isNull() ? QString() : QString(p.separator);
     const QString quoted = u'"' + typed.trimmed() + u'"';
@@ -516,10 +516,19 @@ QString entryRefusal(const Picture& p, const QString& typed)
                 largest = s.trimmed();
         QString hint = p.decimals > 0 ? QStringLiteral("Type a number with at most %1 decimals").arg(p.decimals)
                                       : QStringLiteral("Type a whole number");
-        if (!p.minus)
-            hint += QStringLiteral(", not below 0");
-        if (!largest.isEmpty())
-            hint += QStringLiteral(", up to ") + largest;
+        if (high > low) {
+            // A bound the picture shows blank (0 under "B") is named as 0.
+            auto bound = [&p](int64_t v) {
+                const QString s = formatNumberWith(double(v), p).trimmed();
+                return s.isEmpty() ? QStringLiteral("0") : s;
+            };
+            hint += QStringLiteral(" from ") + bound(low) + QStringLiteral(" to ") + bound(high);
+        } else {
+            if (!p.minus)
+                hint += QStringLiteral(", not below 0");
+            if (!largest.isEmpty())
+                hint += QStringLiteral(", up to ") + largest;
+        }
         return quoted + " is not a valid number.|" + hint + '.';
     }
     case Picture::Kind::Text: return QStringLiteral("The text is too long.|Type at most %1 characters.").arg(p.size);

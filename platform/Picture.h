@@ -76,8 +76,9 @@ inline constexpr int kWholeText = 8;
 QString longestText(const Picture& picture);
 // What the user is told when typed text does not read by the picture:
 // "\"31-02-2024\" is not a valid date.|Type the date as dd-mm-yyyy." ("|"
-// starts a new line of a message box).
-QString entryRefusal(const Picture& picture, const QString& typed);
+// starts a new line of a message box). A number control with a range of its
+// own (low below high) names that range: "Type a whole number from 1 to 99."
+QString entryRefusal(const Picture& picture, const QString& typed, int64_t low = 0, int64_t high = 0);
 std::optional<int32_t> parseDate(QStringView text, QStringView picture);
 std::optional<int32_t> parseTime(QStringView text, QStringView picture);
 std::optional<double> parseNumber(QStringView text, QStringView picture);

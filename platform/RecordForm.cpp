@@ -33,22 +33,6 @@ bool shownAsIs(int message)
 enum Retry { TryAgain = 1, CloseForm = 2, Stay = 3 };
 const QString kRetryButtons = QStringLiteral("&Yes|&No|&Cancel");
 
-// The words a message names a control by: the prompt declared just before
-// it ("&Age:" gives "Age"), else `fallback`.
-QString promptOf(const Window& w, const QString& control, const QString& fallback)
-{
-    const QStringList names = w.controlNames();
-    const qsizetype at = names.indexOf(control);
-    if (at > 0)
-        if (const ControlDef* p = w.controlDef(names[at - 1]); p->kind == Kind::Prompt) {
-            QString text = QString::fromUtf8(p->text).remove(u'&').trimmed();
-            while (text.endsWith(u':'))
-                text.chop(1);
-            if (!text.isEmpty())
-                return text;
-        }
-    return fallback;
-}
 
 } // namespace
 
@@ -126,7 +110,7 @@ bool RecordForm::setUp()
         if (field < 0 || d->kind == Kind::Radio)
             continue;
         const uint16_t fi = uint16_t(field);
-        const QString fieldText = promptOf(w, name, def_.fieldName(fi));
+        const QString fieldText = w.promptOf(name, def_.fieldName(fi));
         w.bind(name, Binding{.get = [this, fi] { return primary().rec().get(fi); },
                              .set = [this, fi](const QVariant& v) { primary().rec().setVariant(fi, v); },
                              .maxChars = fieldCapacity(def_.fields[fi]),
@@ -252,6 +236,7 @@ void RecordForm::acceptFrom(int index, std::function<void()> then)
             c.select();
             return;
         }
+        w.showAccepted(name);
         fieldEvent(name, FieldEvent::Accepted);
         if (!isOpen()) {
             passing_ = false;
@@ -293,10 +278,6 @@ Status RecordForm::insertOwnNumbered()
     return st;
 }
 
-namespace {
-
-
-} // namespace
 
 bool RecordForm::complete()
 {
@@ -312,7 +293,7 @@ bool RecordForm::complete()
         const ControlDef* d = w.controlDef(name);
         Control c = control(name);
         if ((d->flags & Required) && c.isShown() && c.isEnabled() && REQUEST != DeleteRecord && isBlank(c)) {
-            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(w.promptOf(name)),
+            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(w.promptOf(name, name)),
                        QStringLiteral("Required Field"), Icon::Exclamation);
             c.select();
             return false;

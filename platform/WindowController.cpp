@@ -4,10 +4,12 @@
 
 #include "platform/ErrorReporter.h"
 #include "platform/SettingsFile.h"
+#include "platform/TellOnce.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -81,6 +83,9 @@ WindowController::~WindowController()
     auto& l = live();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
     parts_.clear();
+    // The window outlives this body for a moment: it reports to no one.
+    if (windowAlive_ && window_)
+        window_->setSink(nullptr);
     if (!windowAlive_)
         (void)window_.release();  // deleted with the widget that held it
 }
@@ -572,6 +577,32 @@ bool WindowController::openFilesOrCancel(std::initializer_list<const FileDef*> d
             return false;
         }
     return true;
+}
+
+bool WindowController::openPartFile(const FileDef& def, const QString& part)
+{
+    const Status st = file(def).open();
+    if (st) {
+        opened_files_.push_back(&def);
+        return true;
+    }
+    const QString path = Store::instance().pathOf(def);
+    const QString name = QDir::toNativeSeparators(path);
+    QString mend;
+    if (st.code == Err::Locked)
+        mend = QStringLiteral("It is in use elsewhere: close the window or the copy of Vendrolix that holds it, then open "
+                              "this window again.");
+    else if (!QFileInfo::exists(path))
+        mend = QStringLiteral("Copy %1 back from your last backup set into the program folder.").arg(def.diskName());
+    else
+        mend = QStringLiteral("File > Rebuild Keys mends damaged keys; a file damaged beyond that is copied back from "
+                              "your last backup set.");
+    const QString why = st.errorText.isEmpty() ? st.text : st.errorText;
+    tellOnce(QStringLiteral("part file\n%1\n%2").arg(procedure_, path),
+             {QStringLiteral("%1 cannot be used: %2.|\"%3\" opens without %4.||%5")
+                  .arg(name, why, window_->title().trimmed(), part, mend)},
+             QStringLiteral("File Not Available"), Icon::Exclamation);
+    return false;
 }
 
 void WindowController::addPart(std::unique_ptr<WindowPart> part)

@@ -153,6 +153,13 @@ public:
     // Opens the files in turn; at the first that does not open (told as
     // openFile tells it) the request is cancelled (response 2): false.
     bool openFilesOrCancel(std::initializer_list<const FileDef*> defs);
+    // Opens a file that only one part of the window needs (`part` names
+    // that part: "its labels"). When the file cannot be opened the window
+    // opens without the part: a message names the file, why, what the
+    // window goes without and how to mend it (Rebuild Keys, or copying the
+    // file back from a backup set), once per file and procedure in a run;
+    // false, and the caller leaves the part out.
+    bool openPartFile(const FileDef& def, const QString& part);
     void addPart(std::unique_ptr<WindowPart> part);
     template <class P> P* part() const
     {

@@ -90,6 +90,57 @@ QGroupBox* groupBox(const QString& text, QWidget* parent)
     return g;
 }
 
+// The height a one-line text needs for the ink of accented capitals (the
+// ring of Å, the dots of Ö) and of descenders when a control centres its
+// line in its room, as entries, combos and list cells do: the accents rise
+// above the font's ascent, so the font's height alone cuts them.
+int glyphRoom(const QFont& font)
+{
+    static const QString tall = QString::fromUtf8("ÅÄÖÜÉÑŁÇ gjpqy");
+    const QFontMetrics fm(font);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(tall);
+    const int line = std::max(fm.boundingRect(tall).height(), fm.height());
+    int room = line;
+    for (; room < 3 * line; ++room) {
+        const double baseline = (room - line + 1) / 2 + fm.ascent();
+        if (baseline + ink.top() >= 0 && baseline + ink.bottom() <= room)
+            break;
+    }
+    return room;
+}
+
+// How much taller than `size` an entry, spin or combo must be for its room
+// to hold glyphRoom() of its font.
+int glyphShortfall(QWidget* w, QSize size)
+{
+    const QRect all(QPoint(), size);
+    int room = size.height();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = all;
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins()).height();
+        if (e->alignment() & (Qt::AlignTop | Qt::AlignBottom))
+            room -= 1;  // such an entry keeps a pixel from its edge
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+        QStyleOptionSpinBox o;
+        o.initFrom(spin);
+        o.rect = all;
+        o.frame = spin->hasFrame();
+        room = spin->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, spin).height();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox o;
+        o.initFrom(combo);
+        o.rect = all;
+        o.editable = combo->isEditable();
+        room = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo).height();
+    } else {
+        return 0;
+    }
+    return std::max(0, glyphRoom(w->font()) - room);
+}
+
 // A spin over whole numbers shown through a picture (numbers, dates, times).
 class PictureSpin : public QAbstractSpinBox {
 public:
@@ -566,6 +617,9 @@ Window::Window(const WindowDef& def, WindowSink* sink)
 
 Window::~Window()
 {
+    // Leaving the frame's area moves the focus out of a field; its
+    // controller is already gone, so nothing is accepted any more.
+    dying_ = true;
     leaveFrameArea();
 }
 
@@ -727,7 +781,7 @@ QWidget* Window::makeControl(const ControlDef& c)
         v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         v->verticalHeader()->hide();
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 2);
+        v->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 2, glyphRoom(font()) + 1));
         v->horizontalHeader()->setHighlightSections(false);
         v->setContextMenuPolicy(Qt::CustomContextMenu);
         return v;
@@ -811,6 +865,10 @@ void Window::place(Item& it)
                 r.translate(0, dy);
         }
     }
+    // An entry, spin or combo grows about its middle, in line with its
+    // prompt, until its accented capitals and descenders show whole.
+    if (const int more = glyphShortfall(it.widget, r.size()); more > 0)
+        r.adjust(0, -more / 2, 0, more - more / 2);
     // The fonts here are wider than the ones the layouts were drawn for: a
     // spin grows to show its value whole rather than cut off its first digits.
     if (auto* spin = dynamic_cast<PictureSpin*>(it.widget.data()))
@@ -1096,23 +1154,30 @@ void Window::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-// What the person reads beside a control: the prompt named after it
-// ("TelPrompt" for "Tel"), else the prompt declared just before it, without
-// its "&" and colon; the control's own name where it has none.
-QString Window::promptOf(const QString& control) const
+// The words a message names a control by: the prompt named after it
+// ("TelPrompt" for "Tel"), else the prompt declared just before it ("&Age:"
+// gives "Age"), else its tip's first line ("Days to Display Before the
+// Day.\nZero = ..." gives "Days to Display Before the Day"), else `fallback`.
+QString Window::promptOf(const QString& control, const QString& fallback) const
 {
     const QStringList names = controlNames();
-    const ControlDef* prompt = controlDef(control + QStringLiteral("Prompt"));
     const qsizetype at = names.indexOf(control);
-    if ((!prompt || prompt->kind != Kind::Prompt) && at > 0) {
-        prompt = controlDef(names[at - 1]);
+    for (const ControlDef* p : {controlDef(control + QStringLiteral("Prompt")), at > 0 ? controlDef(names[at - 1]) : nullptr})
+        if (p && p->kind == Kind::Prompt) {
+            QString text = QString::fromUtf8(p->text).remove(u'&').trimmed();
+            while (text.endsWith(u':'))
+                text.chop(1);
+            if (!text.isEmpty())
+                return text;
+        }
+    if (const ControlDef* d = controlDef(control); d && d->tip && *d->tip) {
+        QString tip = QString::fromUtf8(d->tip).trimmed().section(u'\n', 0, 0).trimmed();
+        while (tip.endsWith(u'.'))
+            tip.chop(1);
+        if (!tip.isEmpty())
+            return tip;
     }
-    if (!prompt || prompt->kind != Kind::Prompt)
-        return control;
-    QString text = QString::fromUtf8(prompt->text).remove(u'&').trimmed();
-    while (text.endsWith(u':'))
-        text.chop(1);
-    return text.isEmpty() ? control : text;
+    return fallback;
 }
 
 bool Window::update(const QString& name, bool tell)
@@ -1138,7 +1203,7 @@ bool Window::update(const QString& name, bool tell)
     };
     auto unreadable = [&] {
         if (tell)
-            messageBox(entryRefusal(pic, c.text()), QStringLiteral("Invalid Entry"), Icon::Exclamation);
+            messageBox(entryRefusal(pic, c.text(), d->low, d->high), QStringLiteral("Invalid Entry"), Icon::Exclamation);
         return false;
     };
     if (auto* spin = dynamic_cast<PictureSpin*>(c.widget())) {
@@ -1149,7 +1214,7 @@ bool Window::update(const QString& name, bool tell)
             return refuse([&] {
                 if (tell) {
                     MessageArgs a;
-                    a.field = promptOf(name);
+                    a.field = promptOf(name, name);
                     a.message = spin->rangeText();
                     messageBox(messageText(16, a), messageTitle(16), Icon::Exclamation);
                 }
@@ -1261,6 +1326,8 @@ void Window::resizeEvent(QResizeEvent* e)
 
 void Window::accept(const QString& name, bool leaving, bool read)
 {
+    if (dying_)
+        return;
     if (leaving && accepting_ > 0) {
         // The typed value is still taken (quietly: a text that does not
         // read stays as typed), so a redisplay does not lose it.
@@ -1272,8 +1339,25 @@ void Window::accept(const QString& name, bool leaving, bool read)
     // keeps the typed text for the user to mend.
     if (read && !update(name))
         return;
+    if (read)
+        showAccepted(name);
     AcceptPass pass(*this);
     fieldEvent(name, FieldEvent::Accepted);
+}
+
+void Window::showAccepted(const QString& name)
+{
+    const ControlDef* d = controlDef(name);
+    if (!d || (d->kind != Kind::Entry && d->kind != Kind::Spin))
+        return;
+    const Picture pic = Picture::parse(QString::fromUtf8(d->picture));
+    if (!pic.isValid() || pic.kind == Picture::Kind::Text)
+        return;
+    // A text shown, not typed, that the picture cannot read back keeps the
+    // value unread: it stays as shown.
+    if (!control(name).value().isValid())
+        return;
+    display(name);
 }
 
 void Window::fieldEvent(const QString& name, FieldEvent e)

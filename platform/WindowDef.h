@@ -310,9 +310,14 @@ public:
     // value, and the control keeps the typed text and gets the cursor.
     // `tell` false reads quietly: a refused text is only kept.
     bool update(const QString& control, bool tell = true);
-    // The name a message gives a control: its prompt's text without its
-    // "&" and colon; the control's own name where it has none.
-    QString promptOf(const QString& control) const;
+    // The words a message names a control by: the prompt named after it
+    // ("TelPrompt" for "Tel"), else the prompt declared just before it, without
+    // "&" and colon, else its tip's first line, else `fallback`.
+    QString promptOf(const QString& control, const QString& fallback) const;
+    // An accepted entry or spin whose picture is not a text one (numbers,
+    // dates, times) shows the value its variable now holds, in its picture:
+    // "0.005" becomes "0.01", "100" becomes "100.00".
+    void showAccepted(const QString& control);
     // The bound text boxes whose text was changed since they were shown
     // are read back, and each is heard as accepted (text boxes report no
     // acceptance of their own); `except` is left for its own event.
@@ -469,6 +474,7 @@ private:
     bool allowClose_ = false;
     bool selectsOpeningField_ = false;  // set by selectOpeningField until the user acts
     bool refusing_ = false;  // a refused entry is being told: no second message
+    bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted
     friend class WindowController;
 };

@@ -54,8 +54,10 @@ public:
 protected:
     bool setUp() override
     {
-        if (!openFile(VenMoney) || !openFile(VenAcc))
+        if (!openFile(VenMoney))
             return false;
+        // The accounts give only the names of the Name column.
+        accounts_ = openPartFile(VenAcc, QStringLiteral("the account names"));
         names_ = std::make_unique<Context>();
         Window& w = window();
         w.bind(QStringLiteral("From"), bindTo(from_));
@@ -136,7 +138,7 @@ private:
     {
         auto name = [this](const Record& r) -> QVariant {
             KeyedFile& acc = names_->file(VenAcc);
-            if (!acc.isOpen() && !acc.open())
+            if (!accounts_ || (!acc.isOpen() && !acc.open()))
                 return QString();
             acc.rec().clear();
             acc.rec().set(ACC::TYPE, r.str(MON::TYPE));
@@ -184,6 +186,7 @@ private:
 
     BrowseList* list_ = nullptr;
     std::unique_ptr<Context> names_;  // reads the rows' account names
+    bool accounts_ = false;           // the accounts file could be opened
     int32_t from_ = 0, to_ = 0;
     uint8_t expenses_ = 0, income_ = 0, credit_ = 0;
     QString filter_;  // LFilter

@@ -73,8 +73,9 @@ public:
 protected:
     bool setUp() override
     {
-        if (!openFile(VenStick))
-            return false;
+        // The labels serve only the Sticker button: the names list opens without them.
+        if (!openPartFile(VenStick, QStringLiteral("its labels (Sticker)")))
+            control("Sticker").disable();
         if (REQUEST == SelectRecord) {
             const Record& primed = file(VenNam).rec();
             for (int t = 0; t < 3; ++t)

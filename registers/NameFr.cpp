@@ -138,8 +138,13 @@ public:
 protected:
     bool setUp() override
     {
-        if (!openFilesOrCancel({&VenCountry, &VenDoc}))
+        if (!openFilesOrCancel({&VenDoc}))
             return false;
+        // The country register serves only the lookup and the dialling
+        // prefixes: without it the name is still kept, with its country as typed.
+        countries_ = openPartFile(VenCountry, QStringLiteral("its country lookup"));
+        if (!countries_)
+            control("Lookup").disable();
         if (!RecordForm::setUp())
             return false;
         Record& r = primary().rec();
@@ -319,7 +324,7 @@ private:
         if (lookingUp_)
             return;  // the entry left for the lookup's window is not looked up twice
         readCountry();
-        if (country_.known && !lookup) {
+        if (!countries_ || (country_.known && !lookup)) {
             window().display();
             if (then)
                 then();
@@ -458,6 +463,7 @@ private:
     CountryPrefixes country_;
     BrowseList* documents_ = nullptr;
     bool lookingUp_ = false;
+    bool countries_ = false;       // the country register could be opened
     bool countryRefused_ = false;  // the lookup of OK's pass was cancelled
 };
 

@@ -11,3 +11,11 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build -j"$(nproc)" -LE e2e --output-o
 # The walk over the calendar's lists with 20,000 diary entries runs past its
 # time limit here; it is run by hand until it is quick enough.
 ctest --test-dir build -j4 -L e2e -E '^Walk\.CalendarLists$' --output-on-failure
+
+# --- Sanitised run -------------------------------------------------------
+# The offscreen tests (the maintenance tests and their stress over 100,000
+# diary entries among them) and the random-input walk once more, built under
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan; any report
+# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build; the
+# calendar lists' walk is left out here as above.
+SKIP='^Walk\.CalendarLists$' bash scripts/sanitised-tests.sh address

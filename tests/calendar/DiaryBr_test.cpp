@@ -105,13 +105,18 @@ private:
     bool copy_ = false;
 };
 
-// A report or fax page that only notes its parameter and opens nothing.
+// A report or fax page that only notes its parameter and opens nothing,
+// as if it had printed.
 class NotingStub : public WindowController {
 public:
     NotingStub() : WindowController("Stub", kDef, ProcedureTraits{}) {}
 
 protected:
-    bool setUp() override { return false; }
+    bool setUp() override
+    {
+        RESPONSE = RequestCompleted;
+        return false;
+    }
 
 private:
     static inline const WindowDef kDef{.title = "Stub", .controls = {}};
@@ -442,11 +447,21 @@ TEST_F(DiaryBrTest, SendFaxAndClipboardFollowTheHighlightedCategory)
 
 TEST_F(DiaryBrTest, PrintRunsTheCategoryReportOverTheWindow)
 {
+    // An extra browse over several days prints one report per programme day
+    // from 06:00 to 06:00, the first from the window's begin, the last to its
+    // end; a day without programmes is left out.
+    addEntries({{4, dec(1), at(4, 0), dec(1), at(5, 0), "Early"}, {4, dec(4), at(22, 0), dec(4), at(23, 0), "Last"},
+                {3, dec(2), at(9, 0), dec(2), at(10, 0), "Meeting"}});
     open({4, dec(1), 1, dec(4), kLastTime});
     kit.press("DiaryBr", "Print");
-    // An extra browse over several days prints one report over them, from
-    // 06:00 of the first day to just before 06:00 of the last.
-    EXPECT_EQ(runs, QStringList({QString("DiaryExtRp(1,4,%1,2160001,%2,2160000)").arg(dec(1)).arg(dec(4))}));
+    EXPECT_EQ(runs, QStringList({QString("DiaryExtRp(1,4,%1,1,%2,2160000)").arg(dec(1)).arg(dec(2)),
+                                 QString("DiaryExtRp(1,4,%1,2160001,%2,%3)").arg(dec(3)).arg(dec(4)).arg(kLastTime)}));
+    closeBrowse();
+    // With none at all, one report over the window says there is nothing.
+    runs.clear();
+    open({4, dec(10), 1, dec(14), kLastTime});
+    kit.press("DiaryBr", "Print");
+    EXPECT_EQ(runs, QStringList({QString("DiaryExtRp(1,4,%1,1,%2,%3)").arg(dec(10)).arg(dec(14)).arg(kLastTime)}));
     closeBrowse();
 
     // The alphabetical tab passes order 2.

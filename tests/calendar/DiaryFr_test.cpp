@@ -288,6 +288,38 @@ TEST_F(DiaryFrTest, NewEntryStartsByItsCategory)
     }
 }
 
+// A new project, meeting or extra entry from a window of whole days begins
+// at midnight, a time (not "no time"), and ends an hour on; so it is stored
+// and so it reads back.
+TEST_F(DiaryFrTest, ANewEntryFromAWholeDayWindowBeginsAtMidnightAndEndsAnHourOn)
+{
+    for (const uint8_t category : {1, 3, 4}) {
+        SCOPED_TRACE(category);
+        resetDiaryGlobals();
+        GCategory = category;
+        DiaryBeginDate = DiaryEndDate = dec(7);
+        DiaryBeginTime = 1;
+        DiaryEndTime = kLastTime;
+        open(InsertRecord);
+        EXPECT_EQ(text("BeginTime"), "00.00");
+        EXPECT_EQ(text("EndTime"), "01.00");
+        EXPECT_EQ(text("EndDate"), "07-12-2026");
+        type("Legend", "Whole day");
+        press("OK");
+        ASSERT_FALSE(kit.isOpen("DiaryFr"));
+        const Record stored = allRecords(VenDry).back();
+        EXPECT_EQ(formatTime(int32_t(stored.num(DRY::BTIME)), u"T01.B"), "00.00");
+        EXPECT_NE(stored.num(DRY::BTIME), 0);
+        EXPECT_EQ(stored.num(DRY::EDATE), dec(7));
+        EXPECT_EQ(formatTime(int32_t(stored.num(DRY::ETIME)), u"T01.B"), "01.00");
+        // Opened again, the stored entry shows midnight.
+        open(ChangeRecord, stored.num(DRY::NUMBER));
+        EXPECT_EQ(text("BeginTime"), "00.00");
+        EXPECT_EQ(text("EndTime"), "01.00");
+        press("Cancel");
+    }
+}
+
 TEST_F(DiaryFrTest, CopyKeepsTheCopiedTimesOnlyWhereTheCategoryDoes)
 {
     LastBeginDate = LastEndDate = dec(1);
@@ -402,6 +434,26 @@ TEST_F(DiaryFrTest, TimeAdvanceTapeAndDateKeys)
             EXPECT_EQ(buffer().num(c.field), c.expected.toLongLong());
     }
     EXPECT_EQ(text("BeginWeekday"), "Mon");  // 1 January 1900
+}
+
+// A channel the spin cannot take is refused with the spin's own range.
+TEST_F(DiaryFrTest, AChannelOutsideItsRangeIsRefusedNamingTheRange)
+{
+    GCategory = 4;
+    open(InsertRecord);
+    for (const char* typed : {"150", "x"}) {
+        SCOPED_TRACE(typed);
+        kit.clearBoxes();
+        type("Ch", typed);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Invalid Entry");
+        EXPECT_EQ(kit.boxes()[0].text, QString("\"%1\" is not a valid number.\nType a whole number from 1 to 99.").arg(typed));
+        EXPECT_EQ(kit.window("DiaryFr").window().focusedControl(), "Ch");
+    }
+    kit.clearBoxes();
+    type("Ch", "7");
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(buffer().str(DRY::C).trimmed(), "7");
 }
 
 // A date or time typed but not yet confirmed is where a stepping key starts.

@@ -12,6 +12,7 @@
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -97,10 +98,71 @@ TEST_F(DiaryReportsTest, ProgrammeDaysRunFromSixToSix)
     EXPECT_TRUE(both.contains(QRegularExpression("\\s\\*\\s")));
 }
 
-// Print in an extra browse over two months: one report over the range with
-// a group for each programme day that has programmes, and no message for
-// the days without.
-TEST_F(DiaryReportsTest, ExtraBrowseOverMonthsPrintsOneReport)
+// The texts of each report the extra browse's Print sent out, one entry a
+// report, its pages' texts joined by blanks.
+QStringList printFromExtraBrowse(WindowKit& kit, const DiaryPeriod& window, int listed)
+{
+    QStringList reports;
+    ReportDestination d = reportDestination();
+    const ReportDestination before = d;
+    d.printed = [&reports](std::shared_ptr<const ReportPages> pages) {
+        QStringList texts;
+        for (int page = 1; page <= pages->pageCount(); ++page)
+            for (const ReportPages::Item& it : pages->items(page))
+                if (!it.text.isEmpty())
+                    texts << it.text;
+        reports << texts.join(' ').simplified();
+    };
+    setReportDestination(d);
+    kit.start([window] { return makeDiaryBr(window); });
+    EXPECT_EQ(kit.rows("DiaryBr"), listed);
+    kit.press("DiaryBr", "Print");
+    // The runs follow one another: done once none has been open for a while.
+    QElapsedTimer clock;
+    clock.start();
+    for (int quiet = 0; quiet < 5 && clock.elapsed() < 120000;) {
+        kit.wait(100);
+        quiet = kit.isOpen("DiaryExtRp") ? 0 : quiet + 1;
+    }
+    kit.press("DiaryBr", "Close");
+    setReportDestination(before);
+    return reports;
+}
+
+// Print in an extra browse over several whole days prints every programme
+// the list shows, each once, in one report per programme day (06:00 to
+// 06:00): the first from the window's begin at midnight, the last on to the
+// window's end, so the early programme of the first day and the programmes
+// of the last day print too.
+TEST_F(DiaryReportsTest, ExtraBrowsePrintsWhatTheListShowsOneReportPerProgrammeDay)
+{
+    const int32_t mar1 = dayNumber(2024, 3, 1), mar6 = dayNumber(2024, 3, 6);
+    addEntries({
+        {4, mar1, at(4, 28), mar1, at(5, 0), "EarlyFirst"},
+        {4, mar1, at(20, 0), mar1, at(21, 0), "EveningFirst"},
+        {4, mar1 + 2, at(2, 0), mar1 + 2, at(3, 0), "NightThird"},  // before 06:00: the 2nd's programme day
+        {4, mar6, at(1, 0), mar6, at(2, 0), "NightSixth"},
+        {4, mar6, at(6, 0), mar6, at(7, 0), "MorningSixth"},
+        {4, mar6, at(12, 0), mar6, at(13, 0), "NoonSixth"},
+        {4, mar6, at(23, 59), mar6 + 1, at(0, 30), "LateSixth"},
+        {4, mar6 + 1, at(0, 10), mar6 + 1, at(1, 0), "AfterTheWindow"},
+    });
+    const QStringList reports = printFromExtraBrowse(kit, DiaryPeriod{4, mar1, 1, mar6, kLastTime}, 7);
+    EXPECT_TRUE(kit.boxes().empty()) << kit.boxes().size() << " message boxes";
+    // The 1st, the 2nd and the 5th hold programmes; the 3rd and 4th none.
+    ASSERT_EQ(reports.size(), 3) << reports.join("\n").toStdString();
+    EXPECT_TRUE(inOrder(reports[0], {"EarlyFirst", "EveningFirst"})) << reports[0].toStdString();
+    EXPECT_TRUE(reports[1].contains("NightThird")) << reports[1].toStdString();
+    EXPECT_TRUE(inOrder(reports[2], {"NightSixth", "MorningSixth", "NoonSixth", "LateSixth"})) << reports[2].toStdString();
+    const QString all = reports.join(' ');
+    for (const char* legend : {"EarlyFirst", "EveningFirst", "NightThird", "NightSixth", "MorningSixth", "NoonSixth", "LateSixth"})
+        EXPECT_EQ(all.count(QString::fromUtf8(legend)), 1) << legend;
+    EXPECT_FALSE(all.contains("AfterTheWindow"));
+}
+
+// Over two months only the days with programmes print, with no message for
+// the days without; a window without any programme says so once.
+TEST_F(DiaryReportsTest, ExtraBrowseOverMonthsPrintsTheDaysWithProgrammes)
 {
     const int32_t jan15 = dayNumber(2027, 1, 15), jan31 = dayNumber(2027, 1, 31);
     addEntries({
@@ -108,23 +170,17 @@ TEST_F(DiaryReportsTest, ExtraBrowseOverMonthsPrintsOneReport)
         {4, dec(20), at(2, 0), dec(20), at(3, 0), "NightShow"},  // before 06:00: the 19th's programme day
         {4, jan15, at(18, 0), jan15, at(19, 0), "LastNews"},
     });
-    int reports = 0;
-    ReportDestination d = reportDestination();
-    d.printed = [&reports](std::shared_ptr<const ReportPages>) { ++reports; };
-    setReportDestination(d);
-    kit.start([jan31] { return makeDiaryBr(DiaryPeriod{4, dec(1), 1, jan31, kLastTime}); });
-    ASSERT_EQ(kit.rows("DiaryBr"), 3);
-    kit.press("DiaryBr", "Print");
-    kit.waitUntil([&] { return !kit.isOpen("DiaryExtRp") && reports > 0; }, 120000, 100);
+    const QStringList reports = printFromExtraBrowse(kit, DiaryPeriod{4, dec(1), 1, jan31, kLastTime}, 3);
     EXPECT_TRUE(kit.boxes().empty()) << kit.boxes().size() << " message boxes";
-    EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(kit.isOpen("DiaryBr"));
-    const QString text = WindowKit::pdfText(kit.folder("report.pdf")).simplified();
-    // Each day's footer shows its day line.
-    EXPECT_TRUE(inOrder(text, {"FirstFilm", "Thursday 2026-12-03", "NightShow", "Saturday 2026-12-19", "LastNews",
-                               "Friday 2027-01-15"}))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains("2026-12-04"));  // a day without programmes takes no room
+    ASSERT_EQ(reports.size(), 3) << reports.join("\n").toStdString();
+    EXPECT_TRUE(inOrder(reports[0], {"FirstFilm", "Thursday 2026-12-03"})) << reports[0].toStdString();
+    EXPECT_TRUE(inOrder(reports[1], {"NightShow", "Saturday 2026-12-19"})) << reports[1].toStdString();
+    EXPECT_TRUE(inOrder(reports[2], {"LastNews", "Friday 2027-01-15"})) << reports[2].toStdString();
+
+    const QStringList none = printFromExtraBrowse(kit, DiaryPeriod{4, jan15 + 1, 1, jan31, kLastTime}, 0);
+    EXPECT_TRUE(none.isEmpty());
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].text, "There are no records available to process.");
 }
 
 TEST(DiaryPhoRp, ContactLinesTakeTheGivenPartsOnly)
@@ -183,6 +239,30 @@ TEST_F(DiaryReportsTest, TelephoneReportShowsTheContactLines)
                         {"Apple offer", "Mango talk", "Zebra order"}));
     EXPECT_TRUE(inOrder(print("DiaryPhoRp", params(5, 0, dec(9), 1, dec(9), kLastTime)),
                         {"Zebra order", "Apple offer", "Mango talk"}));
+}
+
+// The telephone and notes bands show no date: over several days each day
+// that begins on a page below another day's entries is named above them,
+// while a single day prints as before, named in the page header alone.
+TEST_F(DiaryReportsTest, PhoneAndNotesReportsNameEachDayOnAPage)
+{
+    const int32_t jun11 = dayNumber(2025, 6, 11), jun12 = jun11 + 1;
+    for (const auto& [report, category] : {std::pair{"DiaryPhoRp", 0}, std::pair{"DiaryNotRp", 2}}) {
+        SCOPED_TRACE(report);
+        addEntries({
+            {uint8_t(category), jun11, at(9, 0), 0, 0, QStringLiteral("Eleventh%1").arg(category)},
+            {uint8_t(category), jun12, at(8, 0), 0, 0, QStringLiteral("Twelfth%1").arg(category)},
+            {uint8_t(category), jun12, at(15, 0), 0, 0, QStringLiteral("Later%1").arg(category)},
+        });
+        const QString both = print(report, params(1, category, jun11, 1, jun12, kLastTime));
+        EXPECT_TRUE(inOrder(both, {"Wednesday 2025-06-11", QStringLiteral("Eleventh%1").arg(category), "Thursday 2025-06-12",
+                                   QStringLiteral("Twelfth%1").arg(category), QStringLiteral("Later%1").arg(category)}))
+            << both.toStdString();
+        EXPECT_EQ(both.count("Thursday 2025-06-12"), 1) << both.toStdString();
+        const QString one = print(report, params(1, category, jun12, 1, jun12, kLastTime));
+        EXPECT_EQ(one.count("Thursday 2025-06-12"), 1) << one.toStdString();  // the page header's
+        EXPECT_TRUE(inOrder(one, {"Thursday 2025-06-12", QStringLiteral("Twelfth%1").arg(category)})) << one.toStdString();
+    }
 }
 
 TEST_F(DiaryReportsTest, EachReportPrintsItsCategoryOverTheWindow)

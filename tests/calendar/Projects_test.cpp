@@ -200,6 +200,23 @@ TEST_F(ProjectsTest, ANewProjectTakesTheCategoryAndAFreeNumber)
     EXPECT_TRUE(kit.boxes().empty());
 }
 
+TEST_F(ProjectsTest, ARangeErrorNamesTheFieldByItsTip)
+{
+    openList(1);
+    kit.press("ProjectBr", "Insert");
+    ASSERT_TRUE(kit.isOpen("ProjectFr"));
+    for (const auto& [control, name] : {std::pair{"Part", "Part Number"}, std::pair{"Total", "Total Number"}}) {
+        kit.replaceText("ProjectFr", control, "300");
+        kit.tab("ProjectFr");
+        ASSERT_FALSE(kit.boxes().empty()) << control;
+        EXPECT_EQ(kit.boxes().back().caption, "Range Error");
+        EXPECT_TRUE(kit.boxes().back().text.contains(name)) << kit.boxes().back().text.toStdString();
+        EXPECT_FALSE(kit.boxes().back().text.contains("PRO:")) << kit.boxes().back().text.toStdString();
+        kit.replaceText("ProjectFr", control, "3");
+        kit.tab("ProjectFr");
+    }
+}
+
 TEST_F(ProjectsTest, CopyKeepsTheFieldsUnderANewNumber)
 {
     addProjects({{1, 4, "Show", "Evening", 2, 6, 40}});

@@ -388,7 +388,8 @@ TEST_F(Scan, ADamagedAlarmFileIsToldNotTakenForNoAlarms)
         QFile after(path);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_TRUE(after.readAll() == bytes) << "the damaged file was written";
-        QFile::remove(path);
+        after.close();
+        test::dropDataFile(VenAlarm);
     }
     forgetToldCauses();
     scan(at(8, 0));

@@ -2,6 +2,7 @@
 // exclusively by another process, as a window that lists it and a run that
 // reads it through meet it: the user is told which file, only that window
 // closes, the program runs on, and nothing stored is changed.
+#include "../data/DataFolder.h"
 #include "FullDisk.h"
 #include "WindowKit.h"
 
@@ -319,9 +320,13 @@ TEST(DamagedFileWindows, EachListClosesAfterTheMessageThatSaysSo)
         startProcedure(l.procedure);
         kit.settle();
         bool toldFatal = false;
-        for (const MessageBoxRequest& b : kit.boxes())
+        int told = 0;
+        for (const MessageBoxRequest& b : kit.boxes()) {
             toldFatal = toldFatal || (b.text.endsWith("Press OK to close this window.") && named({b}, l.file));
+            told += named({b}, l.file) ? 1 : 0;
+        }
         EXPECT_TRUE(toldFatal) << (kit.boxes().empty() ? std::string("no message") : kit.boxes()[0].text.toStdString());
+        EXPECT_EQ(told, 1) << "the damaged file is told once for one open";
         EXPECT_FALSE(kit.isOpen(l.procedure)) << "the list stays open after saying it closes";
         EXPECT_EQ(Running.get(l.procedure), 0);
         for (WindowController* w : WindowController::openWindows())
@@ -329,7 +334,7 @@ TEST(DamagedFileWindows, EachListClosesAfterTheMessageThatSaysSo)
         kit.settle();
         Store::instance().closeIdle();
         EXPECT_TRUE(bytesOf(path) == damaged) << "the damaged file was written";
-        QFile::remove(path);
+        test::dropDataFile(l.file);
     }
     clearProcedures();
 }
@@ -346,4 +351,41 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFiles,
                          damageName);
 
 } // namespace
+// The windows that open a file besides their own list or record: a damaged
+// file is told once for one open, and the window does not open.
+TEST(DamagedFileWindows, EachWindowTellsADamagedFileOnce)
+{
+    WindowKit kit;
+    InitDataFiles();
+    DefineProcedures();
+    const struct {
+        const char* procedure;
+        uint8_t request;
+        const FileDef& file;
+    } windows[] = {
+        {"CalendarWnd", 0, VenDays},   {"DLS_Fr", InsertRecord, VenDays}, {"SpecialDaysFr", InsertRecord, VenDays},
+        {"DailyNoteFr", InsertRecord, VenNote}, {"BirthFr", InsertRecord, VenNam}, {"SortFeastsWnd", 0, VenLit},
+        {"MakeLitImportPr", 0, VenLit},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.procedure);
+        populate(w.file);
+        Store::instance().closeIdle();
+        const QString path = Store::instance().pathOf(w.file);
+        overwrite(path, 0, QFileInfo(path).size());
+        kit.clearBoxes();
+        startProcedure(w.procedure, {}, w.request);
+        kit.settle();
+        EXPECT_EQ(kit.boxes().size(), 1u) << (kit.boxes().size() > 1 ? kit.boxes()[1].text.toStdString() : std::string());
+        EXPECT_TRUE(named(kit.boxes(), w.file)) << "the message names no file";
+        EXPECT_FALSE(kit.isOpen(w.procedure));
+        for (WindowController* open : WindowController::openWindows())
+            open->close(RequestCancelled);
+        kit.settle();
+        Store::instance().closeIdle();
+        test::dropDataFile(w.file);
+    }
+    clearProcedures();
+}
+
 } // namespace ven::test

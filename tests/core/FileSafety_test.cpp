@@ -11,7 +11,9 @@
 #include "core/Globals.h"
 #include "core/Halt.h"
 #include "data/Dictionary.h"
+#include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
+#include "platform/WindowController.h"
 #include "platform/PasswordHash.h"
 #include "platform/PrivateFiles.h"
 
@@ -247,8 +249,29 @@ TEST(FileSafety, AFailedSettingsWriteIsToldOnceByName)
     EXPECT_EQ(readIni(ini, "Main", "LastOn", "?"), "1");
 }
 
+// A window that refuses every close and asks a question while closing, as a
+// form being filled does: an end from outside still ends it, through its
+// own steps, and no box waits for an answer.
+class Refusing : public WindowController {
+public:
+    explicit Refusing(int* endedSteps) : WindowController("Refusing", kRefusingDef), endedSteps_(endedSteps) {}
+
+protected:
+    bool closeRequested() override
+    {
+        messageBox("Save the changes?", "Refusing", Icon::Question, "&Yes|&No");
+        return false;
+    }
+    void tearDown() override { ++*endedSteps_; }
+
+private:
+    static inline const WindowDef kRefusingDef{.title = "Refusing", .w = 100, .h = 40};
+    int* endedSteps_;
+};
+
 // Ended by a signal (the system shutting down, kill): the event loop takes
-// it up, clears the running mark and writes the log-out line.
+// it up, every window ends through its own steps, the running mark is
+// cleared and the log-out line written once, and the program halts.
 TEST(FileSafety, ASignalEndsTheProgramInOrder)
 {
     WindowKit kit;
@@ -258,17 +281,34 @@ TEST(FileSafety, ASignalEndsTheProgramInOrder)
     Daily_Notes = kit.folder();
     CurrentUser = "Anna Berg";
     ASSERT_TRUE(writeIni(kit.ini(), "Main", "Vendrolix:Running", "Yes"));
+    NoteRunningMark();
+    int endedSteps = 0;
+    kit.start([&] { return std::make_unique<Refusing>(&endedSteps); });
+    ASSERT_TRUE(kit.isOpen("Refusing"));
+    int halts = 0;
+    setHaltHandler([&] {
+        ++halts;
+        QCoreApplication::exit(0);
+    });
     EndOnSignals();
     bool timedOut = false;
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(20, [] { ::raise(SIGHUP); });  // a second signal ends nothing twice
     QTimer::singleShot(5000, [&] {
         timedOut = true;
         QCoreApplication::exit(9);
     });
     EXPECT_EQ(QCoreApplication::exec(), 0);
+    QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    setHaltHandler({});
     EXPECT_FALSE(timedOut);
+    EXPECT_EQ(halts, 1);
+    EXPECT_FALSE(kit.isOpen("Refusing"));
+    EXPECT_EQ(endedSteps, 1);
+    EXPECT_TRUE(kit.boxes().empty()) << "a box held the end: " << kit.boxes()[0].text.toStdString();
     EXPECT_EQ(readIni(kit.ini(), "Main", "Vendrolix:Running", "?"), "No");
-    EXPECT_TRUE(bytesOf(kit.folder("Vendrolix Activity.log")).contains(" Logout: Anna Berg (" + kit.folder().toUtf8() + ")"));
+    EXPECT_EQ(bytesOf(kit.folder("Vendrolix Activity.log")).count(" Logout: Anna Berg (" + kit.folder().toUtf8() + ")"), 1);
     Log_Activity.clear();
     CurrentUser.clear();
     Daily_Notes.clear();

@@ -80,7 +80,7 @@ TEST_F(Collation, NamesSortAsTheLanguageSortsThem)
         SCOPED_TRACE(c.locale);
         setCollation(c.locale);
         Store::instance().closeIdle();
-        QFile::remove(Store::instance().pathOf(VenNam));
+        test::dropDataFile(VenNam);
         KeyedFile& nam = open(VenNam);
         addNames(nam, kNames);
         nam.set(NAM::SUKU_KEY);
@@ -110,7 +110,7 @@ TEST_F(Collation, KeysBuiltUnderAnotherOrderAreRebuiltWhenTheFileOpens)
         setCollation("fi_FI");
         Store::instance().closeIdle();
         const QString path = Store::instance().pathOf(VenCountry);
-        QFile::remove(path);
+        test::dropDataFile(VenCountry);
         {
             KeyedFile& cnt = open(VenCountry);
             for (const char* n : {"Österreich", "Åland", "United States", "Austria"}) {

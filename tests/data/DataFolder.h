@@ -3,7 +3,9 @@
 #pragma once
 
 #include "data/Dictionary.h"
+#include "platform/Ini.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,15 @@ public:
 
     QTemporaryDir dir;
 };
+
+// Deletes a data file on purpose, with the folder's note that it was made,
+// so that the next open makes it afresh as on a first start.
+inline void dropDataFile(const FileDef& def)
+{
+    const QString path = Store::instance().pathOf(def);
+    QFile::remove(path);
+    writeIni(Store::madeFilesNote(path), "Data Files", def.diskName(), {});
+}
 
 // A test over the data files of a new folder, opened in one context.
 struct DataFilesTest : ::testing::Test {

@@ -3,7 +3,9 @@
 #include "DataFolder.h"
 
 #include "platform/DateTime.h"
+#include "platform/Ini.h"
 #include "platform/Messages.h"
+#include "platform/Picture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,39 @@ TEST_F(Files, EveryFileIsCreatedEmptyOnFirstOpen)
     EXPECT_TRUE(QFileInfo::exists(folder.path("VenCount.tps")));
     EXPECT_TRUE(QFileInfo::exists(folder.path("machine/Ven_DLS.tps")));
     EXPECT_FALSE(QFileInfo::exists(folder.path("Ven_DLS.tps")));
+}
+
+// A file made in the folder before and missing now is not made again
+// empty unless the question says so; a never-made one (a first start) is.
+TEST_F(Files, AMissingFileMadeHereBeforeIsMadeAgainOnlyWhenAsked)
+{
+    const QString path = Store::instance().pathOf(VenIdea);
+    KeyedFile& f = open(VenIdea);
+    f.close();
+    Store::instance().closeIdle();
+    ASSERT_TRUE(QFile::remove(path));
+    Status st = f.open();
+    EXPECT_EQ(st.message, 23);
+    EXPECT_TRUE(st.text.contains("missing")) << st.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    int asked = 0;
+    for (const bool remake : {false, true}) {
+        Store::instance().setRemakeQuestion([&](const FileDef& def, const QString& p) {
+            ++asked;
+            EXPECT_EQ(&def, &VenIdea);
+            EXPECT_EQ(p, path);
+            return remake;
+        });
+        EXPECT_EQ(f.open().ok(), remake);
+        EXPECT_EQ(QFileInfo::exists(path), remake);
+    }
+    Store::instance().setRemakeQuestion({});
+    EXPECT_EQ(asked, 2);
+    f.close();
+    // The note is in the folder's settings; machine-wide files have none.
+    EXPECT_EQ(readIni(folder.path("Vendrolix.ini"), "Data Files", "VenIdea.tps", {}), "Made");
+    open(Ven_DLS);
+    EXPECT_FALSE(QFileInfo::exists(folder.path("machine/Vendrolix.ini")));
 }
 
 TEST_F(Files, EncryptedFilesAreNotPlainDatabases)
@@ -337,18 +372,26 @@ TEST_F(Files, TextAndTimeConventions)
     ASSERT_TRUE(usr.get(USR::PWD_KEY).ok());
     EXPECT_EQ(usr.rec().str(USR::NAME), "Bo");
 
-    // TIME fields: midnight packs to four zero bytes and reads as no time.
-    EXPECT_EQ(packTime(1), 0u);
+    // TIME fields: four zero bytes are no time; midnight stays a time, packed
+    // as its first hundredth, and no time stays none.
+    EXPECT_EQ(packTime(0), 0u);
+    EXPECT_EQ(packTime(1), 1u);
     EXPECT_EQ(packTime(4500001 + 1234), (12u << 24) | (30u << 16) | (12u << 8) | 34u);
     KeyedFile& dry = open(VenDry);
     ASSERT_TRUE(dry.primeRecord().ok());
     dry.rec().set(DRY::BTIME, 1);
     dry.rec().set(DRY::ETIME, 4501235);
+    EXPECT_EQ(formatTime(int32_t(dry.rec().num(DRY::BTIME)), u"T01.B"), "00.00");
     ASSERT_TRUE(dry.insert().ok());
     dry.rec().clear();
     ASSERT_TRUE(dry.getById(dry.currentId()).ok());
-    EXPECT_EQ(dry.rec().num(DRY::BTIME), 0);
+    EXPECT_EQ(dry.rec().num(DRY::BTIME), 2);
     EXPECT_EQ(dry.rec().num(DRY::ETIME), 4501235);
+    ASSERT_TRUE(dry.primeRecord().ok());
+    dry.rec().set(DRY::BTIME, 0);
+    ASSERT_TRUE(dry.insert().ok());
+    ASSERT_TRUE(dry.getById(dry.currentId()).ok());
+    EXPECT_EQ(dry.rec().num(DRY::BTIME), 0);
 }
 
 TEST_F(Files, ChronologicalReadingAndPositioning)

@@ -18,36 +18,11 @@ using namespace ven::e2e;
 
 namespace {
 
-const QString kOther = QStringLiteral("Another application");
-
 void startPrepared(E2eKit& kit)
 {
     kit.start();
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
     kit.activate("Main");
-}
-
-// Another application takes the activation and Alt+Tab gives it back, as a
-// person switches away and back: the window manager activates the other
-// application's window, then the program's window that was active before.
-void awayAndBack(E2eKit& kit)
-{
-    const Display& d = kit.display();
-    const QString ours = d.run("xdotool", {"getactivewindow"}).trimmed();
-    if (d.run("xdotool", {"search", "--name", kOther}).trimmed().isEmpty())
-        kit.display().startClient("xmessage", {"-title", kOther, "-geometry", "+1200+1000", "A window of another program"});
-    d.run("xdotool", {"search", "--sync", "--name", kOther, "windowactivate", "--sync"});
-    kit.waitFor([&] { return kit.activeTitle() == kOther; }, "the other application active");
-    kit.waitFor([&] { return !kit.activeWindow(); }, "the program no longer active");
-    kit.key("alt+Tab");
-    kit.waitFor([&] { return d.run("xdotool", {"getactivewindow"}).trimmed() == ours; }, "Alt+Tab back to the program");
-    kit.waitFor([&] { return bool(kit.activeWindow()); }, "the program active again");
-}
-
-bool isActive(const E2eKit& kit, const QString& window)
-{
-    const Found w = kit.window(window);
-    return w && w.json.value("active").toBool();
 }
 
 } // namespace
@@ -71,7 +46,7 @@ TEST(Activation, TheCalendarShowsTheNoteSavedOrDeletedInTheFormThatClosed)
     ASSERT_TRUE(kit.waitFor([&] { return kit.control("DailyNoteFr", "Note").text() == "Collect the new glasses"; }, "the note typed"));
     kit.clickControl("DailyNoteFr", "Save");
     ASSERT_TRUE(kit.waitGone("DailyNoteFr"));
-    EXPECT_TRUE(kit.waitFor([&] { return isActive(kit, "CalendarWnd"); }, "the calendar active again"));
+    EXPECT_TRUE(kit.waitFor([&] { return kit.isActive("CalendarWnd"); }, "the calendar active again"));
     EXPECT_TRUE(kit.waitFor([&] { return noteShown().contains("Collect the new glasses"); }, "the saved note in the calendar", 3000))
         << "the calendar shows \"" << noteShown().toStdString() << "\"";
 
@@ -96,17 +71,17 @@ TEST(Activation, ASingleInstanceWindowComesForwardOnlyWhenStartedAgain)
     ASSERT_TRUE(kit.waitWindow("CalendarWnd"));
     kit.menu("&Registers", {"&Anniversaries"});
     ASSERT_TRUE(kit.waitWindow("BirthdaysBr"));
-    ASSERT_TRUE(kit.waitFor([&] { return isActive(kit, "BirthdaysBr"); }, "the anniversaries list active"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("BirthdaysBr"); }, "the anniversaries list active"));
 
-    awayAndBack(kit);
+    kit.awayAndBack();
     // The frame's re-activation is handled by now: the anniversaries list
     // is still the active window and the calendar has not come over it.
-    kit.waitFor([&] { return isActive(kit, "CalendarWnd"); }, QString(), 1500, false);
-    EXPECT_TRUE(isActive(kit, "BirthdaysBr")) << "the anniversaries list lost the activation";
-    EXPECT_FALSE(isActive(kit, "CalendarWnd")) << "the calendar came forward by itself";
+    kit.waitFor([&] { return kit.isActive("CalendarWnd"); }, QString(), 1500, false);
+    EXPECT_TRUE(kit.isActive("BirthdaysBr")) << "the anniversaries list lost the activation";
+    EXPECT_FALSE(kit.isActive("CalendarWnd")) << "the calendar came forward by itself";
 
     kit.key("F3");  // the second start
-    EXPECT_TRUE(kit.waitFor([&] { return isActive(kit, "CalendarWnd"); }, "the calendar forward on its second start"));
+    EXPECT_TRUE(kit.waitFor([&] { return kit.isActive("CalendarWnd"); }, "the calendar forward on its second start"));
     int calendars = 0;
     for (const QJsonValue& w : kit.windows())
         calendars += w.toObject().value("procedure").toString() == "CalendarWnd";
@@ -149,7 +124,7 @@ TEST(Activation, TypedValuesSurviveAMessageBoxAndAnotherApplicationsTurn)
     kit.key("ctrl+a");
     kit.type("Cousin Theodora");
     ASSERT_TRUE(kit.waitFor([&] { return kit.control("BirthFr", "Name").text() == "Cousin Theodora"; }, "the name typed"));
-    awayAndBack(kit);
+    kit.awayAndBack();
     kit.waitFor([&] { return kit.control("BirthFr", "Name").text() != "Cousin Theodora"; }, QString(), 1000, false);
     EXPECT_EQ(kit.control("BirthFr", "Name").text(), "Cousin Theodora");
 
@@ -194,13 +169,13 @@ TEST(Activation, ADeleteInAListInsideTheFrameKeepsTheListInFront)
     ASSERT_TRUE(kit.waitWindow("CalendarWnd"));
     kit.startProcedure("SpecialDaysBr");
     ASSERT_TRUE(kit.waitWindow("SpecialDaysBr"));
-    ASSERT_TRUE(kit.waitFor([&] { return isActive(kit, "SpecialDaysBr"); }, "the special days list active"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("SpecialDaysBr"); }, "the special days list active"));
     ASSERT_TRUE(kit.waitFor([&] { return kit.rows("SpecialDaysBr", "List").size() == 2; }, "the special days listed"));
     kit.clickControl("SpecialDaysBr", "Delete");
     ASSERT_TRUE(kit.waitFor([&] { return kit.rows("SpecialDaysBr", "List").size() == 1; }, "the special day deleted"));
-    kit.waitFor([&] { return isActive(kit, "CalendarWnd"); }, QString(), 1500, false);
-    EXPECT_TRUE(isActive(kit, "SpecialDaysBr")) << "the special days list lost the activation";
-    EXPECT_FALSE(isActive(kit, "CalendarWnd")) << "the day calendar came over the list";
+    kit.waitFor([&] { return kit.isActive("CalendarWnd"); }, QString(), 1500, false);
+    EXPECT_TRUE(kit.isActive("SpecialDaysBr")) << "the special days list lost the activation";
+    EXPECT_FALSE(kit.isActive("CalendarWnd")) << "the day calendar came over the list";
 }
 
 // The daylight-saving form opens inside the frame with its proposed date
@@ -215,7 +190,7 @@ TEST(Activation, AFormOpensWithItsProposedValueSelected)
     ASSERT_TRUE(kit.waitWindow("DLS_Br"));
     kit.clickControl("DLS_Br", "Insert");
     ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
-    ASSERT_TRUE(kit.waitFor([&] { return isActive(kit, "DLS_Fr"); }, "the form active"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
     ASSERT_EQ(kit.control("DLS_Fr", "Date").text(), "10-12-2026");
     EXPECT_EQ(kit.focus().value("control").toString(), "Date");
     kit.type("28-03-2027");
@@ -234,7 +209,7 @@ TEST(Activation, EnterInTheBackupWindowBacksUpAll)
     startPrepared(kit);
     kit.startProcedure("BackUpWnd");
     ASSERT_TRUE(kit.waitWindow("BackUpWnd"));
-    ASSERT_TRUE(kit.waitFor([&] { return isActive(kit, "BackUpWnd"); }, "the backup window active"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("BackUpWnd"); }, "the backup window active"));
     kit.key("Return");
     EXPECT_TRUE(kit.waitFor([&] { return kit.log().contains("BackUp"); }, "the backup logged"));
     EXPECT_TRUE(kit.log().contains(" Total BackUp to: \"")) << kit.log().toStdString();

@@ -7,6 +7,10 @@
 #include "Seeds.h"
 #include "WindowTable.h"
 
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -166,6 +170,20 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
             << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << frame.x() << "," << frame.y() << " "
             << frame.width() << "x" << frame.height() << ") lies partly outside the screen (" << screen.width() << "x"
             << screen.height() << ")";
+        // A child of the frame lies whole within the frame's area (which
+        // grows to hold it).
+        if (w.json.value("child").toBool()) {
+            QRect area, r;
+            kit.waitFor([&] {
+                area = kit.control("Main", "Area").rect();
+                r = kit.window(title).rect();
+                return area.contains(r);
+            }, QString(), 3000, false);
+            EXPECT_TRUE(area.contains(r)) << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << r.x()
+                                          << "," << r.y() << " " << r.width() << "x" << r.height()
+                                          << ") lies partly outside the frame's area (" << area.x() << "," << area.y()
+                                          << " " << area.width() << "x" << area.height() << ")";
+        }
         // A free text longer than a short code is cut at its column's edge
         // by the window's design; every other text shows whole.
         auto cut = [&] {
@@ -183,8 +201,9 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
 }
 
 // Closes what opened since `before`, the newest first: Esc, a message box's
-// Enter, else the close box.
-void closeNewWindows(E2eKit& kit, const std::set<QString>& before)
+// Enter, else the close box. A window that stays open fails the test unless
+// `mustClose` is false (a check of what is drawn goes on beside it).
+void closeNewWindows(E2eKit& kit, const std::set<QString>& before, bool mustClose = true)
 {
     for (int round = 0; round < 8; ++round) {
         const std::vector<Found> opened = newWindows(kit, before);
@@ -204,7 +223,7 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before)
         if (kit.waitFor(gone, QString(), 2000, false))
             continue;
         kit.clickCloseBox(title);
-        if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000))
+        if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000, mustClose))
             return;
     }
 }
@@ -341,3 +360,195 @@ INSTANTIATE_TEST_SUITE_P(Screens, OpenedOver, ::testing::Values(kDefaultScreen, 
                          [](const auto& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// Accented capitals and descenders are drawn whole in every entry, spin,
+// combo and list row of every window, at the frame's font and at 125% and
+// 150% scale: no control's edge cuts the ink of "ÅÄÖÉÑŁ gjpqy" (the ring of
+// Å, the dots of Ä and Ö, the tails of g and y) as it draws it.
+struct GlyphCase {
+    std::string family;
+    const char* scale;
+};
+
+void PrintTo(const GlyphCase& c, std::ostream* os)
+{
+    *os << c.family << " at " << c.scale;
+}
+
+class GlyphsWhole : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
+{
+    const QString sample = QString::fromUtf8("ÅÄÖÉÑŁ gjpqy");
+    qputenv("QT_SCALE_FACTOR", GetParam().scale);
+    E2eKit kit;
+    kit.prepareFolder();
+    seedSmallDataSet(kit);
+    kit.start("2026-12-10 09:00:00");
+    qunsetenv("QT_SCALE_FACTOR");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    for (const Shown& s : families().at(GetParam().family)) {
+        const QString what = QString::fromLatin1(s.procedure);
+        SCOPED_TRACE(what.toStdString());
+        const std::set<QString> before = shownKeys(kit);
+        kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
+        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
+            continue;
+        for (const Found& w : newWindows(kit, before)) {
+            kit.waitWindow(w.title(), 3000);  // laid out at its place
+            const QJsonArray cut = kit.glyphsCut(w.title(), sample);
+            QStringList told;
+            for (const QJsonValue& c : cut) {
+                const QJsonObject o = c.toObject();
+                told << QStringLiteral("%1 %2 \"%3\": ink %4 px over the top, %5 px under the bottom of %6 px")
+                            .arg(o.value("control").toString(), o.value("class").toString(), o.value("text").toString())
+                            .arg(o.value("above").toDouble(), 0, 'f', 1)
+                            .arg(o.value("below").toDouble(), 0, 'f', 1)
+                            .arg(o.value("has").toInt());
+            }
+            EXPECT_TRUE(cut.isEmpty()) << what.toStdString() << " at scale " << GetParam().scale << ": \""
+                                       << w.title().toStdString() << "\" cuts glyphs:\n"
+                                       << told.join("\n").toStdString();
+        }
+        closeNewWindows(kit, before, false);
+        ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
+    }
+}
+
+std::vector<GlyphCase> glyphCases()
+{
+    std::vector<GlyphCase> v;
+    for (const char* f : {"Core", "Calendar", "Registers", "Tools"})
+        for (const char* scale : {"1", "1.25", "1.5"})
+            v.push_back({f, scale});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GlyphsWhole, ::testing::ValuesIn(glyphCases()), [](const auto& info) {
+    std::string scale = info.param.scale;
+    for (char& c : scale)
+        if (c == '.')
+            c = '_';
+    return info.param.family + "At" + scale;
+});
+
+// The feasts' and memorial days' lists and their readings forms are children
+// of the frame, listed in its Window menu, and open whole within its area
+// (which lies on the screen); a readings form opens over its list.
+TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.seed([] {
+        Context ctx;
+        putRecord(ctx, VenLit, [](Record& r) { r.set(LIT::FEAST, 5); r.set(LIT::NAME, "Fifth"); });
+        putRecord(ctx, VenSaint, [](Record& r) {
+            r.set(AST::LEVEL, 1);
+            r.set(AST::NAMES, "Someone");
+            r.set(AST::DAYNO, 200);
+        });
+        ctx.closeAll();
+    });
+    kit.start("2026-12-10 09:00:00");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    const auto withinFrame = [&](const QString& title) {
+        const Found w = kit.waitWindow(title);
+        EXPECT_TRUE(w && w.json.value("child").toBool()) << title.toStdString() << " is no child of the frame";
+        QRect area, r;
+        const bool inside = kit.waitFor([&] {
+            area = kit.control("Main", "Area").rect();
+            r = kit.window(title).rect();
+            return !r.isEmpty() && area.contains(r);
+        }, title + " whole in the frame's area", 5000, false);
+        EXPECT_TRUE(inside) << title.toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                            << r.height() << ", the frame's area " << area.x() << "," << area.y() << " "
+                            << area.width() << "x" << area.height();
+        EXPECT_TRUE(kit.screen().contains(kit.frameOf(kit.frame())));
+        return kit.window(title);
+    };
+    struct Case {
+        const char* list;
+        const char* title;
+        const char* form;  // the procedure of the readings form Change opens, if any
+    };
+    for (const Case& c : {Case{"FeastsBr", "Browse Canonical Feasts", nullptr}, Case{"MemorialBr", "Memorial Days", nullptr},
+                          Case{"FeastReadingsBr", "Browse Canonical Feasts", "FeastReadingsFr"},
+                          Case{"SaintReadingsBr", "Memorial Days", "SaintReadingsFr"}}) {
+        SCOPED_TRACE(c.list);
+        kit.startProcedure(c.list);
+        const Found list = withinFrame(c.list);
+        ASSERT_TRUE(list);
+        kit.menu("&Window", {c.title});
+        EXPECT_TRUE(kit.waitFor([&] { return kit.isActive(c.list); }, QString(c.title) + " active from the Window menu"));
+        if (c.form) {
+            kit.clickControl(c.list, "Change");
+            const Found form = withinFrame(c.form);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(list.rect().contains(form.rect().center())) << c.form << " opened away from its list";
+            kit.clickControl(c.form, "Cancel");
+            ASSERT_TRUE(kit.waitGone(c.form));
+        }
+        kit.clickControl(c.list, "Close");
+        ASSERT_TRUE(kit.waitGone(c.list));
+    }
+}
+
+namespace {
+
+// How wide the window manager draws a window's title: the columns of its
+// title bar between the icon and the buttons that hold the title's light
+// text, read from a screenshot (the bar's own shades are darker).
+int drawnTitleWidth(const E2eKit& kit, const Found& w)
+{
+    const QRect frame = kit.frameOf(w);
+    const QJsonObject in = w.json.value("inner").toObject();
+    const QRect inner(in.value("x").toInt(), in.value("y").toInt(), in.value("w").toInt(), in.value("h").toInt());
+    const QString file = kit.folder("title.png");
+    kit.screenshot(file);
+    const QImage shot(file);
+    const int bar = inner.top() - frame.top();
+    int left = INT_MAX, right = -1;
+    for (int x = frame.left() + bar; x < frame.right() - 3 * bar; ++x)
+        for (int y = frame.top() + bar / 4; y < frame.top() + bar * 3 / 4; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+} // namespace
+
+// The sort windows' titles show whole in their title bars: a title the
+// window manager shortens ("Sort Can... Feasts") draws narrower than the
+// title set in the window manager's font.
+TEST(Drawn, TheSortWindowsShowTheirTitlesWhole)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.start("2026-12-10 09:00:00");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    QFont font(QStringLiteral("sans"));
+    font.setPointSizeF(8);  // the window manager's title font: sans 8 bold
+    font.setBold(true);
+    for (const char* title : {"Sort Canonical Feasts", "Sort Memorial days"}) {
+        SCOPED_TRACE(title);
+        const QString procedure = QString(title).contains("Feasts") ? "SortFeastsWnd" : "SortMemorialsWnd";
+        kit.startProcedure(procedure);
+        Found w = kit.waitWindow(procedure);
+        ASSERT_TRUE(w);
+        kit.activate(procedure);
+        ASSERT_TRUE(kit.waitFor([&] { return kit.activeTitle() == title; }, QString(title) + " active"));
+        w = kit.waitWindow(procedure);
+        const int whole = QFontMetrics(font).horizontalAdvance(QString::fromLatin1(title));
+        int drawn = 0;
+        kit.waitFor([&] { return (drawn = drawnTitleWidth(kit, w)) >= whole * 9 / 10; },
+                    QString(), 3000, false);
+        EXPECT_GE(drawn, whole * 9 / 10) << "the title draws " << drawn << " px of the " << whole << " it needs, in a frame "
+                                         << kit.frameOf(w).width() << " px wide";
+        kit.clickCloseBox(procedure);
+        ASSERT_TRUE(kit.waitGone(procedure));
+    }
+}

@@ -246,7 +246,9 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("HOME", folder());
     const QString faketime = libfaketime();
     EXPECT_FALSE(faketime.isEmpty()) << "libfaketime is not installed";
-    env.insert("LD_PRELOAD", faketime);
+    // A sanitiser's runtime, when the program needs it first.
+    const QString preload = QStringLiteral(VEN_PRELOAD);
+    env.insert("LD_PRELOAD", preload.isEmpty() ? faketime : preload + ':' + faketime);
     env.insert("FAKETIME", "@" + fakeTime);
     env.insert("FAKETIME_DONT_RESET", "1");
     program_->setProcessEnvironment(env);
@@ -414,6 +416,12 @@ Found E2eKit::activeWindow() const
     return {};
 }
 
+bool E2eKit::isActive(const QString& title) const
+{
+    const Found w = window(title);
+    return w && w.json.value("active").toBool();
+}
+
 QJsonArray E2eKit::controls(const QString& window) const
 {
     return ask("controls\t" + window).toArray();
@@ -439,6 +447,11 @@ QJsonArray E2eKit::rows(const QString& window, const QString& list) const
 QJsonArray E2eKit::clipped(const QString& window) const
 {
     return ask("clipped\t" + window).toArray();
+}
+
+QJsonArray E2eKit::glyphsCut(const QString& window, const QString& sample) const
+{
+    return ask("glyphs\t" + window + "\t" + sample).toArray();
 }
 
 QJsonObject E2eKit::focus() const
@@ -575,6 +588,20 @@ void E2eKit::activate(const QString& title) const
     display_.run("xdotool", {"windowactivate", "--sync", id});
 }
 
+void E2eKit::awayAndBack()
+{
+    const QString other = QStringLiteral("Another application");
+    const QString ours = display_.run("xdotool", {"getactivewindow"}).trimmed();
+    if (display_.run("xdotool", {"search", "--name", other}).trimmed().isEmpty())
+        display_.startClient("xmessage", {"-title", other, "-geometry", "+1200+1000", "A window of another program"});
+    display_.run("xdotool", {"search", "--sync", "--name", other, "windowactivate", "--sync"});
+    waitFor([&] { return activeTitle() == other; }, "the other application active");
+    waitFor([&] { return !activeWindow(); }, "the program no longer active");
+    key("alt+Tab");
+    waitFor([&] { return display_.run("xdotool", {"getactivewindow"}).trimmed() == ours; }, "Alt+Tab back to the program");
+    waitFor([&] { return bool(activeWindow()); }, "the program active again");
+}
+
 void E2eKit::closeByWindowManager(const QString& title) const
 {
     activate(title);
@@ -618,9 +645,9 @@ void E2eKit::screenshot(const QString& file) const
 
 void E2eKit::keepFailure()
 {
-    const QString dir = QStringLiteral(VEN_E2E_FAILURES);
-    QDir().mkpath(dir);
-    const QString base = QDir(dir).filePath(testName());
+    // A parameterised test's name holds slashes: its folders are made too.
+    const QString base = QDir(QStringLiteral(VEN_E2E_FAILURES)).filePath(testName());
+    QDir().mkpath(QFileInfo(base).path());
     screenshot(base + ".png");
     QFile out(base + ".out.txt");
     if (out.open(QIODevice::WriteOnly))

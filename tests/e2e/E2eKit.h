@@ -116,12 +116,18 @@ public:
     // manager draws it, read from the X server; a child's as the frame draws it.
     QRect frameOf(const Found& w) const;
     Found activeWindow() const;
+    // The window is the active one: a top-level window, or the frame's
+    // active child while the frame is active.
+    bool isActive(const QString& window) const;
     // A window's control by name, else by its shown text.
     Found control(const QString& window, const QString& nameOrText) const;
     QJsonArray controls(const QString& window) const;
     // The rows of a list in view, each cell as drawn.
     QJsonArray rows(const QString& window, const QString& list) const;
     QJsonArray clipped(const QString& window = {}) const;
+    // The entries, combos and list rows of a window whose edge cuts the
+    // glyphs of `sample` drawn in them, or of the text they show.
+    QJsonArray glyphsCut(const QString& window, const QString& sample) const;
     QJsonObject focus() const;
     QString clipboard() const;
     QRect screen() const;
@@ -147,6 +153,11 @@ public:
     void startProcedure(const QString& name, int request = 0, const QString& parameter = {}) const;
     // Makes the window the active one as a task bar does (the WM activates it).
     void activate(const QString& title) const;
+    // Another application takes the activation and Alt+Tab gives it back,
+    // as a person switches away and back: the window manager activates the
+    // other application's window, then the program's window that was
+    // active before.
+    void awayAndBack();
     // The window manager's close of the active window (its Alt+F4).
     void closeByWindowManager(const QString& title) const;
     // A click on a window's close box: the WM's for a top-level window,

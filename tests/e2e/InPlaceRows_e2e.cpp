@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
         kit.startProcedure(procedure);
         ASSERT_TRUE(kit.waitWindow(title));
-        ASSERT_TRUE(kit.waitFor([&] { return kit.activeWindow().title() == title; }, title + " active"));
+        ASSERT_TRUE(kit.waitFor([&] { return kit.isActive(title); }, title + " active"));
     }
     void insert(const QString& title)
     {
@@ -153,14 +153,22 @@ TEST_F(InPlaceRows, AHalfTypedFeastIsNotStoredByAClickAwayOrByLeavingTheWindow)
     EXPECT_EQ(shownRows(kit, kFeasts).size(), 3);
     EXPECT_TRUE(shownRows(kit, kFeasts).contains("8|000|")) << shownRows(kit, kFeasts).join(" / ").toStdString();
 
-    // Another window made active and this one again: nothing stored, the row still open.
-    kit.activate("Main");
-    kit.waitFor([&] { return kit.activeWindow().title() != kFeasts; }, "the frame active", 5000, false);
-    kit.activate(kFeasts);
-    ASSERT_TRUE(kit.waitFor([&] { return kit.activeWindow().title() == kFeasts; }, "the list active again"));
-    EXPECT_TRUE(kit.windows().size() > 0);
+    // Another child of the frame made active, then this list again from
+    // the frame's Window menu: nothing stored, the row still as typed.
+    kit.startProcedure("SpecialDaysBr");
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("SpecialDaysBr"); }, "the special days list active"));
+    EXPECT_EQ(records(kit, VenLit), 2);
+    kit.menu("&Window", {kFeasts});
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive(kFeasts); }, "the feasts list active again"));
+    EXPECT_EQ(records(kit, VenLit), 2);
+    EXPECT_TRUE(shownRows(kit, kFeasts).contains("8|000|")) << shownRows(kit, kFeasts).join(" / ").toStdString();
+
+    // Another application and Alt+Tab back: nothing stored, the row still open.
+    kit.awayAndBack();
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive(kFeasts); }, "the list active again"));
     EXPECT_EQ(records(kit, VenLit), 2);
     EXPECT_TRUE(shownRows(kit, kFeasts).contains("8|000|"));
+    EXPECT_TRUE(kit.waitFor([&] { return editing(kit, kFeasts); }, "the row open again after Alt+Tab"));
 
     // Closing the window drops the row with a word, and stores nothing.
     kit.clickCloseBox(kFeasts);
@@ -204,7 +212,7 @@ TEST_F(InPlaceRows, ARefusedRowStaysAsTypedWithTheCursorInTheCellAtFault)
 
     kit.startProcedure("MemorialBr");
     ASSERT_TRUE(kit.waitWindow(kMemorials));
-    ASSERT_TRUE(kit.waitFor([&] { return kit.activeWindow().title() == kMemorials; }, "the memorial list active"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive(kMemorials); }, "the memorial list active"));
     insert(kMemorials);
     typeCell(kMemorials, "7");
     tab(kMemorials);

@@ -15,7 +15,7 @@ namespace ven::test {
 namespace {
 
 namespace ENT {
-enum Field : uint16_t { NUMBER, SMALL, LEVEL, NAME, MEMO, DAY, AT };
+enum Field : uint16_t { NUMBER, SMALL, LEVEL, NAME, MEMO, DAY, AT, AMOUNT };
 } // namespace ENT
 
 const FileDef& entryFile()
@@ -29,7 +29,8 @@ const FileDef& entryFile()
                    {"NAME", FieldType::CString, 11, ""},
                    {"MEMO", FieldType::Memo, 20, "Ent:Memo"},
                    {"DAY", FieldType::Long, 4, ""},
-                   {"AT", FieldType::Time, 4, ""}},
+                   {"AT", FieldType::Time, 4, ""},
+                   {"AMOUNT", FieldType::Real, 8, ""}},
         .keys = {{"ENT:NUMBERKEY", {{ENT::NUMBER}}, true, false, true, 0, "Number"}},
         .ranges = {{ENT::LEVEL, 1, 9, "Level (1-9)", "1 and 9"}},
     };
@@ -50,6 +51,7 @@ const WindowDef& entryFormDef()
             {.name = "Name", .kind = Kind::Entry, .x = 50, .y = 20, .w = 100, .h = 12, .picture = "s40", .use = "ENT:NAME"},
             {.name = "Day", .kind = Kind::Spin, .x = 50, .y = 36, .w = 60, .h = 12, .picture = "D06-B", .use = "ENT:DAY"},
             {.name = "At", .kind = Kind::Entry, .x = 120, .y = 36, .w = 40, .h = 12, .picture = "T01.B", .use = "ENT:AT"},
+            {.name = "Amount", .kind = Kind::Entry, .x = 165, .y = 36, .w = 50, .h = 12, .picture = "n-11.2", .use = "ENT:AMOUNT"},
             {.name = "Memo", .kind = Kind::Text, .x = 4, .y = 52, .w = 200, .h = 50, .use = "ENT:MEMO"},
             {.name = "OK", .kind = Kind::Button, .text = "OK", .x = 100, .y = 120, .w = 45, .h = 14, .flags = Default},
             {.name = "Cancel", .kind = Kind::Button, .text = "Cancel", .x = 150, .y = 120, .w = 45, .h = 14,
@@ -220,6 +222,29 @@ TEST(Entries, UnreadableOrOutOfRangeTextStaysWithItsMessageAndTheCursor)
     EXPECT_TRUE(kit.boxes().empty());
     EXPECT_EQ(storedEntry().num(ENT::SMALL), 7);
     EXPECT_EQ(storedEntry().num(ENT::LEVEL), 7);
+}
+
+// Accepted, a number, date or time shows the value taken, in its picture;
+// a text shows what was typed.
+TEST(Entries, AnAcceptedFieldShowsTheValueTakenInItsPicture)
+{
+    WindowKit kit;
+    kit.call(std::make_unique<EntryFr>(), InsertRecord);
+    const struct {
+        const char* control;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Amount", "0.005", "0.01"}, {"Amount", "100", "100.00"}, {"Amount", "-3.4", "-3.40"},
+        {"Small", "007", "7"},        {"Day", "1-2-2026", "01-02-2026"}, {"Name", "  Anna ", "  Anna "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.typed);
+        kit.replaceText("EntryFr", c.control, c.typed);
+        kit.tab("EntryFr");
+        EXPECT_EQ(kit.text("EntryFr", c.control), c.shown);
+    }
+    EXPECT_TRUE(kit.boxes().empty());
 }
 
 TEST(Entries, TabLeavesATextBoxAndCtrlTabTypesATab)

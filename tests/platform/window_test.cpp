@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -174,6 +175,39 @@ TEST(WindowDefs, FrameChildrenLiveInTheMdiAreaOthersAreTopLevel)
     Window top(tabbedDef());
     EXPECT_FALSE(top.isMdiChild());
     EXPECT_TRUE(top.isWindow());
+    setFrameArea(nullptr);
+}
+
+// A frame child destroyed with the cursor in a field it has typed into:
+// leaving the area takes the focus out of the field, and its controller is
+// gone by then, so the field's value is no longer taken.
+TEST(WindowDefs, AFrameChildBeingDestroyedAcceptsNoField)
+{
+    QMdiArea area;
+    setFrameArea(&area);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    WindowDef child = tabbedDef();
+    child.mdi = true;
+    int taken = 0;
+    bool destroying = false;
+    int takenWhileDestroyed = 0;
+    {
+        auto w = std::make_unique<Window>(child);
+        w->bind("OnOne", Binding{.get = [] { return QVariant(); },
+                                 .set = [&](const QVariant&) { ++(destroying ? takenWhileDestroyed : taken); }});
+        w->outer()->show();
+        QApplication::processEvents();
+        auto* field = w->control("OnOne").as<QLineEdit>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, "01/02/2003");
+        destroying = true;
+        w.reset();
+    }
+    EXPECT_EQ(takenWhileDestroyed, 0);
     setFrameArea(nullptr);
 }
 

@@ -202,6 +202,18 @@ struct MoneyKit {
     }
 };
 
+// The total shows the amount that will be posted, in its picture.
+TEST(MoneyFr, TheTotalShowsTheAmountPosted)
+{
+    MoneyKit m;
+    m.fill("0.005", "B", "1", "E", "3");
+    EXPECT_EQ(m.kit.text("MoneyFr", "Total").trimmed(), "0.01");
+    m.kit.replaceText("MoneyFr", "Legend", "stamp");
+    m.kit.press("MoneyFr", "Ok");
+    ASSERT_FALSE(m.kit.isOpen("MoneyFr")) << (m.kit.boxes().empty() ? "" : m.kit.boxes()[0].text.toStdString());
+    EXPECT_EQ(m.totals().at("E3"), 1);
+}
+
 TEST(MoneyFr, AnExpensePaidFromTheBank)
 {
     MoneyKit m;
@@ -377,8 +389,8 @@ TEST(MoneyFr, ClicksBetweenFieldsThatTakeTheFocusBackEndWithTheLastRule)
         m.kit.focus("MoneyFr", c.then);
         ASSERT_TRUE(m.kit.isOpen("MoneyFr"));
         EXPECT_EQ(m.kit.window("MoneyFr").window().focusedControl(), c.focused);
-        if (c.amount)
-            EXPECT_EQ(m.kit.text("MoneyFr", "Amount").trimmed(), c.amount);
+        if (c.amount)  // the typed amount is kept, shown in its picture
+            EXPECT_EQ(m.kit.text("MoneyFr", "Amount").trimmed(), QString(c.amount) + ".00");
         // The form still works: a total typed now is taken as before.
         m.kit.replaceText("MoneyFr", "Total", "12");
         m.kit.tab("MoneyFr");

@@ -14,6 +14,7 @@
 #include "registers/CountryBr.h"
 #include "registers/NameBr.h"
 #include "registers/NameFr.h"
+#include "registers/SetUpLabelWnd.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -371,6 +372,63 @@ TEST_F(Names, TheReportPrintsInTheOrderOfItsTab)
         if (w.text == "Berg,") {
             EXPECT_NEAR(w.x, 0.8 * 25.4, 1.0);  // the report area's left edge
             EXPECT_GT(w.y, 1.3 * 25.4 - 1);
+        }
+}
+
+// Names in Chinese, Greek and Cyrillic are carried whole to the list, the
+// form, the report and the labels printed to PDF (read back as text).
+TEST_F(Names, NamesInChineseGreekAndCyrillicAreCarriedWholeToEveryPrint)
+{
+    const struct {
+        const char *first, *last, *org, *city;
+    } names[] = {{"伟", "王", "北京公司", "北京"},
+                 {"Γιώργος", "Παπαδόπουλος", "Ελληνική Εταιρεία", "Αθήνα"},
+                 {"Пётр", "Иванов", "Новая Компания", "Москва"}};
+    int64_t recno = 0;
+    for (const auto& n : names)
+        addName({.recno = ++recno, .org = QString::fromUtf8(n.org), .first = QString::fromUtf8(n.first),
+                 .last = QString::fromUtf8(n.last), .tel1 = "1", .street = "1", .zip = "100",
+                 .city = QString::fromUtf8(n.city)});
+    {
+        Context ctx;
+        ASSERT_TRUE(ctx.file(VenStick).open());
+    }
+    kit.start([] { return makeNameBr({}); });
+    ASSERT_EQ(kit.rows("NameBr"), 3);
+    for (int row = 0; row < 3; ++row) {
+        kit.highlight("NameBr", row);
+        const QString last = kit.cell("NameBr", row, 2);
+        SCOPED_TRACE(last.toStdString());
+        const auto* n = std::find_if(std::begin(names), std::end(names),
+                                     [&](const auto& m) { return QString::fromUtf8(m.last) == last; });
+        ASSERT_NE(n, std::end(names)) << "the list shows a name not stored whole";
+        kit.press("NameBr", "Change");
+        ASSERT_TRUE(kit.isOpen("NameFr"));
+        EXPECT_EQ(kit.text("NameFr", "Last"), QString::fromUtf8(n->last));
+        EXPECT_EQ(kit.text("NameFr", "First"), QString::fromUtf8(n->first));
+        EXPECT_EQ(kit.text("NameFr", "Org"), QString::fromUtf8(n->org));
+        kit.press("NameFr", "Cancel");
+        ASSERT_FALSE(kit.isOpen("NameFr"));
+        kit.press("NameBr", "Sticker");
+    }
+    kit.press("NameBr", "Print");
+    kit.wait(3000);
+    const QString report = WindowKit::pdfText(kit.folder("report.pdf")).simplified();
+    for (const auto& n : names) {
+        const QString line = QString::fromUtf8(n.org) + ": " + QString::fromUtf8(n.first) + " " + QString::fromUtf8(n.last);
+        EXPECT_TRUE(report.contains(line)) << line.toStdString() << " not in the report:\n" << report.toStdString();
+    }
+    EXPECT_TRUE(kit.boxes().empty());
+
+    QFile::remove(kit.folder("report.pdf"));
+    kit.start([] { return makeSetUpLabelWnd({}); });
+    kit.choose("SetUpLabelWnd", "Sheet", "1");
+    kit.press("SetUpLabelWnd", "OK");
+    kit.wait(3000);
+    const QString labels = WindowKit::pdfText(kit.folder("report.pdf")).simplified();
+    for (const auto& n : names)
+        for (const char* part : {n.last, n.city}) {
+            EXPECT_TRUE(labels.contains(QString::fromUtf8(part))) << part << " not on the labels:\n" << labels.toStdString();
         }
 }
 
