@@ -33,11 +33,11 @@ const WindowDef kDiarySelDef{
         {.name = "All", .kind = Kind::Radio, .text = " &All", .x = 8, .y = 50, .w = 48, .h = 8, .parent = "Category", .use = "5"},
         {.name = "BeginPrompt", .kind = Kind::Prompt, .text = "Begin:", .x = 63, .y = 6, .w = 22, .h = 10},
         {.name = "BeginDate", .kind = Kind::Spin, .x = 86, .y = 4, .w = 48, .h = 12, .picture = "D06-B",
-         .tip = "Right Click to Select from Calendar", .low = 1, .high = 109211},
+         .tip = "Right Click to Select from Calendar"},
         {.name = "BeginDay", .kind = Kind::String, .x = 86, .y = 17, .w = 48, .h = 8, .picture = "s11"},
         {.name = "EndPrompt", .kind = Kind::Prompt, .text = "End:", .x = 63, .y = 30, .w = 22, .h = 10},
         {.name = "EndDate", .kind = Kind::Spin, .x = 86, .y = 28, .w = 48, .h = 12, .picture = "D06-B",
-         .tip = "Right Click to Select from Calendar", .low = 1, .high = 109211},
+         .tip = "Right Click to Select from Calendar"},
         {.name = "EndDay", .kind = Kind::String, .x = 86, .y = 41, .w = 48, .h = 8, .picture = "s11"},
         {.name = "Picture", .kind = Kind::Image, .x = 137, .y = 4, .w = 17, .h = 17, .icon = "Tarn-Vel.gif"},
         {.name = "OK", .kind = Kind::Button, .x = 86, .y = 50, .w = 20, .h = 11, .flags = Default},
@@ -92,7 +92,8 @@ protected:
 
     void fieldEvent(const QString& c, FieldEvent e) override
     {
-        // A date's own key, step or entry holds it within the years shown.
+        // A date's own key, step or entry holds it within the years shown
+        // (the spins declare no range, which would refuse a typed date instead).
         if ((c == QLatin1String("BeginDate") || c == QLatin1String("EndDate"))
             && (e == FieldEvent::Accepted || e == FieldEvent::NewSelection)) {
             int32_t& date = c == QLatin1String("BeginDate") ? DiaryBeginDate : DiaryEndDate;

@@ -1,5 +1,5 @@
-// ViewLogWnd: the current activity log; each tick that finds a new line
-// written reads the log again, so the view follows it.
+// ViewLogWnd: the current activity log, opened at its end; each tick that
+// finds a new line written reads the log again, so the view follows it.
 #include "core/ViewLogWnd.h"
 
 #include "core/DateHelpers.h"
@@ -23,6 +23,13 @@ protected:
         ShellFile = joinPath(ShellDirectory, ActivityLogName);
         file = ShellFile;
         title = QStringLiteral("VIEW ") + ActivityLogName;
+    }
+    // The log opens at its end, where the new lines are.
+    void windowEvent(Event e) override
+    {
+        TextViewerWnd::windowEvent(e);
+        if (e == Event::OpenWindow)
+            viewer().goToLine(int(viewer().lines().size()) - 1);
     }
     void ticked() override
     {

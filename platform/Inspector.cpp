@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -133,6 +134,8 @@ QString shownText(QWidget* w)
         return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QLatin1Char('*'));
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+        return s->text();
     if (auto* t = qobject_cast<QTextEdit*>(w))
         return t->toPlainText();
     if (auto* t = qobject_cast<QPlainTextEdit*>(w))

@@ -33,31 +33,6 @@ bool shownAsIs(int message)
 enum Retry { TryAgain = 1, CloseForm = 2, Stay = 3 };
 const QString kRetryButtons = QStringLiteral("&Yes|&No|&Cancel");
 
-// The words a message names a control by: the prompt named after it
-// ("TelPrompt" for "Tel"), else the prompt declared just before it ("&Age:"
-// gives "Age"), else its tip's first line ("Days to Display Before the
-// Day.\nZero = ..." gives "Days to Display Before the Day"), else `fallback`.
-QString promptOf(const Window& w, const QString& control, const QString& fallback)
-{
-    const QStringList names = w.controlNames();
-    const qsizetype at = names.indexOf(control);
-    for (const ControlDef* p : {w.controlDef(control + QStringLiteral("Prompt")), at > 0 ? w.controlDef(names[at - 1]) : nullptr})
-        if (p && p->kind == Kind::Prompt) {
-            QString text = QString::fromUtf8(p->text).remove(u'&').trimmed();
-            while (text.endsWith(u':'))
-                text.chop(1);
-            if (!text.isEmpty())
-                return text;
-        }
-    if (const ControlDef* d = w.controlDef(control); d && d->tip && *d->tip) {
-        QString tip = QString::fromUtf8(d->tip).trimmed().section(u'\n', 0, 0).trimmed();
-        while (tip.endsWith(u'.'))
-            tip.chop(1);
-        if (!tip.isEmpty())
-            return tip;
-    }
-    return fallback;
-}
 
 } // namespace
 
@@ -135,7 +110,7 @@ bool RecordForm::setUp()
         if (field < 0 || d->kind == Kind::Radio)
             continue;
         const uint16_t fi = uint16_t(field);
-        const QString fieldText = promptOf(w, name, def_.fieldName(fi));
+        const QString fieldText = w.promptOf(name, def_.fieldName(fi));
         w.bind(name, Binding{.get = [this, fi] { return primary().rec().get(fi); },
                              .set = [this, fi](const QVariant& v) { primary().rec().setVariant(fi, v); },
                              .maxChars = fieldCapacity(def_.fields[fi]),
@@ -318,7 +293,7 @@ bool RecordForm::complete()
         const ControlDef* d = w.controlDef(name);
         Control c = control(name);
         if ((d->flags & Required) && c.isShown() && c.isEnabled() && REQUEST != DeleteRecord && isBlank(c)) {
-            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(promptOf(w, name, name)),
+            messageBox(QStringLiteral("\"%1\" may not be blank.|Fill it in, or press Cancel.").arg(w.promptOf(name, name)),
                        QStringLiteral("Required Field"), Icon::Exclamation);
             c.select();
             return false;

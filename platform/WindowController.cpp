@@ -248,6 +248,8 @@ void WindowController::openWindow()
     if (traits_.showsWindow)
         activate();
     dispatch(Event::OpenWindow);
+    if (window_)
+        window_->selectOpeningField();
     reviewActivation();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Messages.h"
 #include "platform/PasteLimit.h"
 
 #include "platform/Picture.h"
@@ -203,16 +204,32 @@ public:
     // Takes the typed text as the value; text as it was shown keeps the
     // value (the picture may show less than the value holds). False, with
     // the text left as typed, when it does not read by the picture.
-    bool readBack()
+    bool readBack() { return read() == Read::Kept; }
+    enum class Read { Kept, Unreadable, OutOfRange };
+    // As readBack, telling a typed date outside the spin's range, which the
+    // value does not take either (numbers keep to their windows' own checks).
+    Read read()
     {
         if (lineEdit()->text() == shown_)
-            return true;
+            return Read::Kept;
         auto v = picture_.isValid() ? parse(picture_, lineEdit()->text()) : std::optional<QVariant>(lineEdit()->text().toLongLong());
         if (!v)
-            return false;  // the typed text stays for the user to mend
+            return Read::Unreadable;  // the typed text stays for the user to mend
+        const int64_t typed = v->toLongLong();
+        const bool blank = typed == 0 && picture_.blankWhenZero;  // no date, for the window's own checks
+        if (picture_.kind == Picture::Kind::Date && high_ > low_ && !blank && (typed < low_ || typed > high_))
+            return Read::OutOfRange;
         value_ = v->toLongLong();
         shown_ = lineEdit()->text();
-        return true;
+        return Read::Kept;
+    }
+    // The range as a Range Error names it: "01-01-1900 and 01-01-2100".
+    QString rangeText() const
+    {
+        const auto shown = [this](int64_t v) {
+            return picture_.isValid() ? format(picture_, QVariant::fromValue<qlonglong>(v)).trimmed() : QString::number(v);
+        };
+        return shown(low_) + QStringLiteral(" and ") + shown(high_);
     }
 
 protected:
@@ -1017,6 +1034,21 @@ void Window::bind(const QString& control, Binding b)
     display(control);
 }
 
+// Selects the whole text of a one-line field (an entry, a spin, an
+// editable combo); false for any other widget.
+static bool selectWholeText(QObject* o)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        e->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(o))
+        s->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(o); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else
+        return false;
+    return true;
+}
+
 void Window::display()
 {
     for (const auto& [name, b] : bindings_)
@@ -1029,6 +1061,9 @@ void Window::display(const QString& name)
     if (it != bindings_.end() && it->second.get) {
         Control c = control(name);
         c.setValue(it->second.get());
+        // The opening field shown afresh stays selected.
+        if (QWidget* f = focusWidget(); selectsOpeningField_ && f && c.widget() && (f == c.widget() || c.widget()->isAncestorOf(f)))
+            selectWholeText(c.widget());
         if (c.kind() == Kind::Text)
             shownTexts_[name] = c.text();
         else if (c.kind() == Kind::Entry)
@@ -1095,6 +1130,13 @@ void Window::focusOpeningControl()
         }
 }
 
+void Window::selectOpeningField()
+{
+    QWidget* f = focusWidget();
+    if (f && isAncestorOf(f) && selectWholeText(f))
+        selectsOpeningField_ = true;
+}
+
 void Window::keyPressEvent(QKeyEvent* e)
 {
     const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
@@ -1110,6 +1152,32 @@ void Window::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape && plain && sink_ && sink_->cancelFromUser())
         return;
     QWidget::keyPressEvent(e);
+}
+
+// The words a message names a control by: the prompt named after it
+// ("TelPrompt" for "Tel"), else the prompt declared just before it ("&Age:"
+// gives "Age"), else its tip's first line ("Days to Display Before the
+// Day.\nZero = ..." gives "Days to Display Before the Day"), else `fallback`.
+QString Window::promptOf(const QString& control, const QString& fallback) const
+{
+    const QStringList names = controlNames();
+    const qsizetype at = names.indexOf(control);
+    for (const ControlDef* p : {controlDef(control + QStringLiteral("Prompt")), at > 0 ? controlDef(names[at - 1]) : nullptr})
+        if (p && p->kind == Kind::Prompt) {
+            QString text = QString::fromUtf8(p->text).remove(u'&').trimmed();
+            while (text.endsWith(u':'))
+                text.chop(1);
+            if (!text.isEmpty())
+                return text;
+        }
+    if (const ControlDef* d = controlDef(control); d && d->tip && *d->tip) {
+        QString tip = QString::fromUtf8(d->tip).trimmed().section(u'\n', 0, 0).trimmed();
+        while (tip.endsWith(u'.'))
+            tip.chop(1);
+        if (!tip.isEmpty())
+            return tip;
+    }
+    return fallback;
 }
 
 bool Window::update(const QString& name, bool tell)
@@ -1138,8 +1206,22 @@ bool Window::update(const QString& name, bool tell)
             messageBox(entryRefusal(pic, c.text(), d->low, d->high), QStringLiteral("Invalid Entry"), Icon::Exclamation);
         return false;
     };
-    if (auto* spin = dynamic_cast<PictureSpin*>(c.widget()); spin && !spin->readBack())
-        return refuse(unreadable);
+    if (auto* spin = dynamic_cast<PictureSpin*>(c.widget())) {
+        switch (spin->read()) {
+        case PictureSpin::Read::Kept: break;
+        case PictureSpin::Read::Unreadable: return refuse(unreadable);
+        case PictureSpin::Read::OutOfRange:
+            return refuse([&] {
+                if (tell) {
+                    MessageArgs a;
+                    a.field = promptOf(name, name);
+                    a.message = spin->rangeText();
+                    messageBox(messageText(16, a), messageTitle(16), Icon::Exclamation);
+                }
+                return false;
+            });
+        }
+    }
     QVariant v = c.value();
     if (d->kind == Kind::Text)
         shownTexts_[name] = c.text();
@@ -1295,6 +1377,8 @@ bool Window::eventFilter(QObject* o, QEvent* e)
                     || e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonPress;
     if (input && o->isWidgetType() && !static_cast<QWidget*>(o)->isEnabled())
         return true;
+    if (input)
+        selectsOpeningField_ = false;
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
@@ -1335,6 +1419,8 @@ bool Window::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
+        if (const auto r = static_cast<QFocusEvent*>(e)->reason(); r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            selectsOpeningField_ = false;
         // A text box is accepted as the focus leaves it.
         if (QString name = nameOf(o); !name.isEmpty() && o == item(name)->widget && item(name)->def->kind == Kind::Text)
             if (auto it = shownTexts_.find(name); it != shownTexts_.end() && control(name).text() != it->second)
@@ -1343,6 +1429,10 @@ bool Window::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusIn:
         if (QString name = nameOf(o); !name.isEmpty() && o->isWidgetType())
             fieldEvent(name, FieldEvent::Selected);
+        // The window's activation gives the opening field its focus again
+        // (and its rule may have shown its value afresh): keep it selected.
+        if (selectsOpeningField_ && o == focusWidget())
+            selectWholeText(o);
         break;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:

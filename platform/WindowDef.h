@@ -310,6 +310,10 @@ public:
     // value, and the control keeps the typed text and gets the cursor.
     // `tell` false reads quietly: a refused text is only kept.
     bool update(const QString& control, bool tell = true);
+    // The words a message names a control by: the prompt named after it
+    // ("TelPrompt" for "Tel"), else the prompt declared just before it, without
+    // "&" and colon, else its tip's first line, else `fallback`.
+    QString promptOf(const QString& control, const QString& fallback) const;
     // An accepted entry or spin whose picture is not a text one (numbers,
     // dates, times) shows the value its variable now holds, in its picture:
     // "0.005" becomes "0.01", "100" becomes "100.00".
@@ -350,6 +354,11 @@ public:
     // button drawn as the default. Runs before the window's own opening
     // event, which may put the focus elsewhere.
     void focusOpeningControl();
+    // The field that the window opens with the focus in has its text
+    // selected, as when tabbed into, so that typing replaces a proposed
+    // value. Holds through the window's first activation (which gives the
+    // field its focus again) until the user types, clicks or moves on.
+    void selectOpeningField();
     bool isBound(const QString& control) const { return bindings_.count(control) > 0; }
 
     // The chosen tab of a sheet, 1 for the first; 0 for no such sheet.
@@ -463,6 +472,7 @@ private:
     std::vector<QLabel*> statusZones_;
     std::vector<QString> regionsIn_;  // the regions the mouse is in
     bool allowClose_ = false;
+    bool selectsOpeningField_ = false;  // set by selectOpeningField until the user acts
     bool refusing_ = false;  // a refused entry is being told: no second message
     bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted

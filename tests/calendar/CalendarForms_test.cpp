@@ -352,5 +352,19 @@ TEST(DLS_Fr, AsksBeforeReplacingASpecialDayAndMovesAPassedDateToToday)
     kit.press(DF, "Cancel");
 }
 
+// The proposed date is selected as the form opens: a typed date replaces it.
+TEST(DLS_Fr, ATypedDateReplacesTheProposedOne)
+{
+    WindowKit kit(QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
+    kit.start([] { return makeDLS_Br(); });
+    kit.press(DB, "Insert");
+    ASSERT_EQ(kit.text(DF, "Date"), "09-12-2026");
+    kit.type(DF, "Date", "28-03-2027");
+    kit.tab(DF);
+    EXPECT_EQ(kit.text(DF, "Date"), "28-03-2027");
+    EXPECT_TRUE(kit.control(DF, "Plus").as<QRadioButton>()->isChecked());
+    kit.press(DF, "Cancel");
+}
+
 } // namespace
 } // namespace ven::test

@@ -126,6 +126,32 @@ TEST_F(Configure, CountdownDateHasItsKeysAndPickerAndTheTimeStepsByAnHour)
     EXPECT_EQ(kit.text(kWnd, "CountdownTime"), "09:00");
 }
 
+// A typed countdown date outside the field's range is refused with the
+// range, the typed text kept; the last day of the range is taken.
+TEST_F(Configure, ATypedCountdownDateOutsideItsRangeIsRefusedWithTheRange)
+{
+    open();
+    tab(3);
+    const int32_t before = int32_t(kit.control(kWnd, "CountdownDate").value().toLongLong());
+    for (const char* typed : {"02-01-2100", "24-02-2100", "31-12-1899"}) {
+        SCOPED_TRACE(typed);
+        kit.clearBoxes();
+        kit.replaceText(kWnd, "CountdownDate", typed);
+        kit.tab(kWnd);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Range Error");
+        EXPECT_EQ(kit.boxes()[0].text, "The value of Date must be between 01-01-1900 and 01-01-2100.");
+        EXPECT_EQ(kit.text(kWnd, "CountdownDate"), typed);
+        EXPECT_EQ(kit.window(kWnd).window().focusedControl(), "CountdownDate");
+        EXPECT_EQ(kit.control(kWnd, "CountdownDate").value().toLongLong(), before);
+    }
+    kit.clearBoxes();
+    kit.replaceText(kWnd, "CountdownDate", "01-01-2100");
+    kit.tab(kWnd);
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(kit.control(kWnd, "CountdownDate").value().toLongLong(), 109212);
+}
+
 TEST_F(Configure, ShowsSavedSettingsAndOwnerAndLocksTheBackupPath)
 {
     HourBell = "/snd/gong.wav";

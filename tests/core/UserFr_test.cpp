@@ -113,6 +113,17 @@ TEST(UserFr, PasswordRulesOnOk)
     }
 }
 
+// The proposed name is selected as the form opens: typing replaces it.
+TEST(UserFr, TypingANameReplacesTheProposedOne)
+{
+    WindowKit kit;
+    CurrentUser = "root";
+    kit.call(makeUserFr({}), InsertRecord);
+    ASSERT_EQ(kit.text(kForm, "Name"), "root");
+    kit.type(kForm, "Name", "Alice");
+    EXPECT_EQ(kit.text(kForm, "Name"), "Alice");
+}
+
 TEST(UserFr, NewUserStartsWithCurrentUser)
 {
     WindowKit kit;

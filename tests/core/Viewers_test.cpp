@@ -181,6 +181,27 @@ TEST_F(Viewers, TheLogViewerShowsTheCurrentLogAndFollowsNewLines)
     EXPECT_EQ(LogWritten, 0);
 }
 
+// A long log opens at its end, where the new lines are.
+TEST_F(Viewers, TheLogViewerOpensAtTheEndOfALongLog)
+{
+    const QString folder = kit.folder("notes");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeIni(kit.ini(), "Paths", "Daily_Notes", folder);
+    Daily_Notes = folder;
+    Log_Activity = "C";
+    ActivityLogFileName();
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("09:00:%1 line %2\r\n").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i);
+    write(QDir(folder).filePath(ActivityLogName), text);
+    start(makeViewLogWnd);
+    ASSERT_TRUE(kit.isOpen("ViewLogWnd"));
+    EXPECT_EQ(kit.highlighted("ViewLogWnd"), 499);
+    QScrollBar* bar = kit.list("ViewLogWnd")->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST_F(Viewers, EachViewerClosesItselfWhenItsCounterReachesItsLimitAndADoubleClickRestartsIt)
 {
     write(kit.folder("VenMemo.txt"), "buy milk\n");

@@ -1,12 +1,15 @@
 // Windows as the program regains and passes the activation under a window
 // manager: a window inside the frame hears that it is active again when a
 // form over it closes, a single-instance window comes forward only when it
-// is started again, and what a form has typed survives a message box and
-// another application's turn.
+// is started again, what a form has typed survives a message box and
+// another application's turn, a form opens with its first field selected,
+// and Enter in a window opening on its buttons presses the default.
 #include "E2eKit.h"
 #include "Seeds.h"
 
 #include "core/DateHelpers.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -217,4 +220,45 @@ TEST(Activation, ThePickerAFormWaitsForStaysAboveTheFrameWhenTheFormIsClicked)
     ASSERT_TRUE(kit.waitFor([&] { return kit.window("NotesFr").json.value("enabled").toBool(); }, "the form enabled again"));
     kit.key("Escape");
     EXPECT_TRUE(kit.waitGone("NotesFr"));
+}
+
+// The daylight-saving form opens inside the frame with its proposed date
+// selected, also once the window manager has activated it: a typed date
+// replaces it.
+TEST(Activation, AFormOpensWithItsProposedValueSelected)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    startPrepared(kit);
+    kit.startProcedure("DLS_Br");
+    ASSERT_TRUE(kit.waitWindow("DLS_Br"));
+    kit.clickControl("DLS_Br", "Insert");
+    ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
+    ASSERT_EQ(kit.control("DLS_Fr", "Date").text(), "10-12-2026");
+    EXPECT_EQ(kit.focus().value("control").toString(), "Date");
+    kit.type("28-03-2027");
+    kit.waitFor([&] { return kit.control("DLS_Fr", "Date").text().size() >= 10; }, "the date typed");
+    EXPECT_EQ(kit.control("DLS_Fr", "Date").text(), "28-03-2027");
+}
+
+// The backup window opens with the focus on its buttons: Enter presses
+// " BackUp All", the button drawn as the default.
+TEST(Activation, EnterInTheBackupWindowBacksUpAll)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    const QString backup = kit.folder() + "-backup";
+    kit.setIni("Paths", "BackUp_Path", backup);
+    startPrepared(kit);
+    kit.startProcedure("BackUpWnd");
+    ASSERT_TRUE(kit.waitWindow("BackUpWnd"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("BackUpWnd"); }, "the backup window active"));
+    kit.key("Return");
+    EXPECT_TRUE(kit.waitFor([&] { return kit.log().contains("BackUp"); }, "the backup logged"));
+    EXPECT_TRUE(kit.log().contains(" Total BackUp to: \"")) << kit.log().toStdString();
+    kit.waitGone("BackUpWnd", 30000);
+    QDir(backup).removeRecursively();
+    for (int n = 1; n <= 2; ++n)
+        QDir(backup + QStringLiteral("#%1").arg(n)).removeRecursively();
 }

@@ -125,6 +125,32 @@ TEST(Person, AWindowOpeningOnAButtonPassesTheFocusToItsDefault)
     EXPECT_EQ(b.heard, QStringList{"All"});
 }
 
+// The field a window opens with the focus in has its text selected, as when
+// tabbed into: typing replaces the proposed value, also after the window
+// loses and regains the activation; once the user has typed, a new
+// activation leaves the cursor where it was.
+TEST(Person, TheOpeningFieldIsSelectedUntilTheUserTypes)
+{
+    WindowKit kit;
+    PersonWnd& w = open(kit);
+    QWidget other;
+    const auto awayAndBack = [&] {
+        other.show();
+        other.activateWindow();
+        kit.settle();
+        EXPECT_TRUE(other.isActiveWindow());
+        w.window().activateWindow();
+        w.window().outer()->activateWindow();
+        kit.settle();
+    };
+    awayAndBack();
+    kit.type("PersonWnd", "Name", "Bea");
+    awayAndBack();
+    kit.type("PersonWnd", "Name", "t");
+    kit.tab("PersonWnd");
+    EXPECT_EQ(w.name, "Beat");
+}
+
 TEST(Person, FieldsShowValuesWithoutTheirBlankPaddingAndTypingGoesOnAtTheEnd)
 {
     WindowKit kit;

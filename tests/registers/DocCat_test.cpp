@@ -65,6 +65,7 @@ TEST_F(DocCatTest, DocumentsFiledUnderANewCategoryAreSavedWithItOrRemovedWhenItI
     EXPECT_EQ(kit.text("UpdateVenDoc", "HeaderCat"), "000001");
     EXPECT_EQ(kit.text("UpdateVenDoc", "Path"), "/letters/");
     EXPECT_EQ(kit.text("UpdateVenDoc", "Description"), "");
+    kit.key("UpdateVenDoc", Qt::Key_End);  // the proposed folder opens selected: go on after it
     kit.type("UpdateVenDoc", "Path", "offer.txt");
     kit.tab("UpdateVenDoc");
     kit.type("UpdateVenDoc", "Description", "Offer letter");
@@ -89,6 +90,7 @@ TEST_F(DocCatTest, DocumentsFiledUnderANewCategoryAreSavedWithItOrRemovedWhenItI
     kit.press("DocCatBr", "Insert");
     kit.type("DocCatFr", "Category", "Letters");
     kit.press("DocCatFr", "DocInsert");
+    kit.key("UpdateVenDoc", Qt::Key_End);
     kit.type("UpdateVenDoc", "Path", "offer.txt");
     kit.tab("UpdateVenDoc");
     kit.type("UpdateVenDoc", "Description", "Offer letter");

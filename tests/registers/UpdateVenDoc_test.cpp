@@ -125,6 +125,7 @@ TEST_F(UpdateVenDocTest, TypedPathsSplitWhenAcceptedAndWebAddressesKeepTheirCase
     kit.focus(F, "Path");
     EXPECT_EQ(kit.text(F, "Path"), "/docs/");
     EXPECT_EQ(kit.text(F, "Name"), "");
+    kit.key(F, Qt::Key_End);  // the proposed folder opens selected: go on after it
     kit.type(F, "Path", "old.txt");
     kit.tab(F);
     EXPECT_EQ(kit.text(F, "Path"), "/docs/");
