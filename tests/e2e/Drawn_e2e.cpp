@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace ven;
@@ -228,6 +229,24 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before, bool mustClos
     }
 }
 
+
+// Opens each window of a family in turn, hands what it opened to `check`,
+// then closes it again; stops when the program has ended.
+void eachWindowOf(E2eKit& kit, const std::string& family, bool mustClose,
+                  const std::function<void(const QString& what, const std::set<QString>& before)>& check)
+{
+    for (const Shown& s : families().at(family)) {
+        const QString what = QString::fromLatin1(s.procedure);
+        SCOPED_TRACE(what.toStdString());
+        const std::set<QString> before = shownKeys(kit);
+        kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
+        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
+            continue;
+        check(what, before);
+        closeNewWindows(kit, before, mustClose);
+        ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
+    }
+}
 } // namespace
 
 struct DrawnCase {
@@ -246,17 +265,9 @@ TEST_P(DrawnWhole, EveryWindowShowsItsTextsWholeWithinTheScreen)
     seedExtremes(kit);
     kit.start("2026-12-10 09:00:00");
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    for (const Shown& s : families().at(GetParam().family)) {
-        const QString what = QString::fromLatin1(s.procedure);
-        SCOPED_TRACE(what.toStdString());
-        const std::set<QString> before = shownKeys(kit);
-        kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
-        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
-            continue;
+    eachWindowOf(kit, GetParam().family, true, [&](const QString& what, const std::set<QString>& before) {
         checkNewWindows(kit, before, what);
-        closeNewWindows(kit, before);
-        ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
-    }
+    });
 }
 
 // Each family on the kit's large screen and on a small laptop's.
@@ -387,13 +398,7 @@ TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
     kit.start("2026-12-10 09:00:00");
     qunsetenv("QT_SCALE_FACTOR");
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    for (const Shown& s : families().at(GetParam().family)) {
-        const QString what = QString::fromLatin1(s.procedure);
-        SCOPED_TRACE(what.toStdString());
-        const std::set<QString> before = shownKeys(kit);
-        kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
-        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
-            continue;
+    eachWindowOf(kit, GetParam().family, false, [&](const QString& what, const std::set<QString>& before) {
         for (const Found& w : newWindows(kit, before)) {
             kit.waitWindow(w.title(), 3000);  // laid out at its place
             const QJsonArray cut = kit.glyphsCut(w.title(), sample);
@@ -410,9 +415,7 @@ TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
                                        << w.title().toStdString() << "\" cuts glyphs:\n"
                                        << told.join("\n").toStdString();
         }
-        closeNewWindows(kit, before, false);
-        ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
-    }
+    });
 }
 
 std::vector<GlyphCase> glyphCases()
