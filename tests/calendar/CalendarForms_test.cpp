@@ -16,6 +16,8 @@
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 
+#include <functional>
+
 namespace ven::test {
 namespace {
 
@@ -102,6 +104,34 @@ TEST(SpecialDaysFr, KeepsOneRecordPerDateAndKindAndDeletesAtOnce)
 // --------------------------------------------------------- anniversaries ---
 
 const QString BB = QStringLiteral("BirthdaysBr"), BF = QStringLiteral("BirthFr");
+
+// A date typed past the last day the calendar holds is refused with the
+// range and kept as typed, never turned into 31-12-2099 in silence.
+TEST(CalendarForms, ADateTypedPastTheCalendarsLastDayIsRefusedWithTheRange)
+{
+    const struct {
+        std::function<std::unique_ptr<WindowController>()> list;
+        QString listName, form;
+    } forms[] = {
+        {[] { return makeSpecialDaysBr(); }, SB, SF},
+        {[] { return makeBirthdaysBr(); }, QStringLiteral("BirthdaysBr"), QStringLiteral("BirthFr")},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form.toStdString());
+        WindowKit kit;
+        SelectedDate = day(2026, 3, 3);
+        kit.start(f.list);
+        kit.press(f.listName, "Insert");
+        ASSERT_TRUE(kit.isOpen(f.form));
+        kit.replaceText(f.form, "Date", "24-02-2100");
+        kit.tab(f.form);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Range Error");
+        EXPECT_TRUE(kit.boxes()[0].text.contains("31-12-2099")) << kit.boxes()[0].text.toStdString();
+        EXPECT_EQ(kit.text(f.form, "Date"), "24-02-2100");
+        EXPECT_EQ(kit.window(f.form).window().focusedControl(), "Date");
+    }
+}
 
 TEST(NameDayNumber, FixesEachDateOfTheYearToOneNumber)
 {
