@@ -219,16 +219,24 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before, bool mustClos
                     return false;
             return true;
         };
-        kit.activate(title);
-        kit.key(w.json.value("class").toString() == "QMessageBox" ? "Return" : "Escape");
-        if (kit.waitFor(gone, QString(), 2000, false))
+        // A window the inspector opened had no click of the user's to give
+        // it the focus, and the window manager may map it below the active
+        // one: it is activated (again, while the frame keeps the focus)
+        // before its key.
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            kit.activate(title);
+            kit.waitFor([&] { return kit.activeTitle() == title; }, QString(), 1500, false);
+            kit.key(w.json.value("class").toString() == "QMessageBox" ? "Return" : "Escape");
+            closed = kit.waitFor(gone, QString(), 2000, false);
+        }
+        if (closed)
             continue;
         kit.clickCloseBox(title);
         if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000, mustClose))
             return;
     }
 }
-
 
 // Opens each window of a family in turn, hands what it opened to `check`,
 // then closes it again; stops when the program has ended.
