@@ -86,31 +86,6 @@ void seedLargeDiary(E2eKit& kit, int count)
     });
 }
 
-// A window by what does not change while it is shown (a clock's or the
-// frame's title does).
-QString keyOf(const QJsonObject& w)
-{
-    return w.value("procedure").toString() + "|" + w.value("class").toString() + "|" + w.value("xid").toString();
-}
-
-std::set<QString> shownKeys(const E2eKit& kit)
-{
-    std::set<QString> keys;
-    for (const QJsonValue& w : kit.windows())
-        keys.insert(keyOf(w.toObject()));
-    return keys;
-}
-
-// The windows opened since `before`, in the inspector's order (the newest last).
-std::vector<Found> opened(const E2eKit& kit, const std::set<QString>& before)
-{
-    std::vector<Found> v;
-    for (const QJsonValue& w : kit.windows())
-        if (!before.count(keyOf(w.toObject())))
-            v.push_back(Found{w.toObject()});
-    return v;
-}
-
 // The window that takes the next event, of those the walk opened: a popup
 // menu, else the last one enabled (the inspector lists the top-level
 // windows in no order of their opening, and a window that waits for
@@ -147,17 +122,17 @@ public:
     {
         QElapsedTimer took;
         took.start();
-        before_ = shownKeys(kit_);
+        before_ = kit_.shownKeys();
         if (!open())
             return kit_.running() || fail("the program ended while the window opened");
         const QRect screen = kit_.screen();
         for (int i = 0; i < events_; ++i) {
-            std::vector<Found> mine = opened(kit_, before_);
+            std::vector<Found> mine = kit_.openedSince(before_, true);
             if (mine.empty()) {
                 // The window closed itself (Esc, Cancel, OK): open it again.
                 if (++reopened_ > 20 || !open())
                     break;
-                mine = opened(kit_, before_);
+                mine = kit_.openedSince(before_, true);
                 if (mine.empty())
                     break;
             }
@@ -171,7 +146,7 @@ public:
                 std::fprintf(stderr, "  %s (%lld ms, checked in %lld ms)\n", qPrintable(recent_.back()), stepped, t.elapsed() - stepped);
         }
         // Every window still open lies on the screen.
-        for (const Found& w : opened(kit_, before_))
+        for (const Found& w : kit_.openedSince(before_, true))
             if (!w.json.value("child").toBool() && !w.json.value("minimized").toBool()
                 && w.json.value("class").toString() != "QMenu") {
                 const QRect f = kit_.frameOf(w);
@@ -195,7 +170,7 @@ private:
     bool open()
     {
         kit_.startProcedure(QString::fromLatin1(shown_.procedure), shown_.request, QString::fromLatin1(shown_.parameter));
-        return kit_.waitFor([&] { return !opened(kit_, before_).empty(); }, QString(), 8000, false);
+        return kit_.waitFor([&] { return !kit_.openedSince(before_, true).empty(); }, QString(), 8000, false);
     }
 
     // A click at a place; `--sync` is left out, since xdotool waits for
@@ -345,17 +320,11 @@ private:
     void closeAll()
     {
         for (int round = 0; round < 12; ++round) {
-            const std::vector<Found> mine = opened(kit_, before_);
+            const std::vector<Found> mine = kit_.openedSince(before_, true);
             if (mine.empty())
                 return;
             const Found w = newest(mine);
-            const QString key = keyOf(w.json);
-            auto gone = [&] {
-                for (const QJsonValue& o : kit_.windows())
-                    if (keyOf(o.toObject()) == key)
-                        return false;
-                return true;
-            };
+            auto gone = [&] { return !kit_.window(w.name()); };
             const QString cls = w.json.value("class").toString();
             if (cls != "QMenu" && !w.json.value("child").toBool())
                 kit_.display().run("xdotool", {"windowactivate", w.json.value("xid").toString()});
@@ -367,9 +336,7 @@ private:
             if (cls != "QMenu") {
                 // The pointer away first: the kit's click waits for it to move.
                 kit_.display().run("xdotool", {"mousemove", "0", "0"});
-                // A clock's title changes each second: named by its procedure.
-                const QString procedure = w.json.value("procedure").toString();
-                kit_.clickCloseBox(cls == "QMessageBox" || procedure.isEmpty() ? w.title() : procedure);
+                kit_.clickCloseBox(w.name());
             }
             if (!kit_.waitFor(gone, QString(), 5000, false) && round >= 10)
                 ADD_FAILURE() << "seed " << seed_ << ", " << shown_.procedure << ": \"" << w.title().toStdString()
