@@ -73,7 +73,8 @@ inline QString widest(int size, QChar first = u'A') { return QString(first) + QS
 // the highest numbers, the latest dates and times, kept first in their
 // lists' orders where they can be, so that each list shows them. A record
 // number the program gives stands one below its picture's highest, so that
-// the number a form gives next still shows.
+// the number a form gives next still shows; the records that name a name,
+// an entry or a document name those.
 inline void seedFieldExtremes(E2eKit& kit)
 {
     kit.seed([] {
@@ -115,15 +116,15 @@ inline void seedFieldExtremes(E2eKit& kit)
             r.set(DRY::LEGEND, widest(255));
             r.set(DRY::C, "99");
             r.set(DRY::T, "999");
-            r.set(DRY::CALLER, 999999);
-            r.set(DRY::CLIENT, 999999);
+            r.set(DRY::CALLER, 999998);
+            r.set(DRY::CLIENT, 999998);
         });
         putRecord(ctx, VenAlarm, [&](Record& r) {
             r.set(ALA::NBR, 999998);
             r.set(ALA::DATE, today);
             r.set(ALA::TIME, 9 * 360000 + 30 * 6000 + 1);
             r.set(ALA::WARNING, 72001000);  // the longest warning the form takes
-            r.set(ALA::DRYNUM, 999999);
+            r.set(ALA::DRYNUM, 999998);
             r.set(ALA::MESSAGE, "Y");
             r.set(ALA::DOW, "9");
             r.set(ALA::ACTION, widest(128));
@@ -157,7 +158,7 @@ inline void seedFieldExtremes(E2eKit& kit)
         });
         putRecord(ctx, VenKWrd, [&](Record& r) {
             r.set(WRD::KEYWORD, widest(20));
-            r.set(WRD::DOCNUM, 9999999);
+            r.set(WRD::DOCNUM, 9999998);
         });
         // The registers' numbers at their highest, their values at the
         // widest the value's picture shows.
@@ -183,7 +184,7 @@ inline void seedFieldExtremes(E2eKit& kit)
             r.set(BTH::LINE, 9);
             r.set(BTH::NAME, widest(39));
             r.set(BTH::DATE, latest);
-            r.set(BTH::CLINO, 999999);
+            r.set(BTH::CLINO, 999998);
         });
         putRecord(ctx, VenDays, [&](Record& r) {
             r.set(DAY::DATE, latest);
