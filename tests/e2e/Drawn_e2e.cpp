@@ -85,6 +85,7 @@ void seedListData(E2eKit& kit)
 // shows every column.
 void seedExtremes(E2eKit& kit)
 {
+    seedFieldExtremes(kit);
     kit.seed([] {
         Context ctx;
         const struct { const char* type; int number; double amount; } accounts[] = {
