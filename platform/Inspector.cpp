@@ -362,8 +362,12 @@ void clippedOf(QWidget* w, QJsonArray& out)
         int needs = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             needs = std::max(needs, fm.horizontalAdvance(line));
-        if (needs > room.width())
-            out.append(clippedItem(w, QStringLiteral("text"), text, needs, room.width()));
+        if (needs > room.width()) {
+            QJsonObject item = clippedItem(w, QStringLiteral("text"), text, needs, room.width());
+            if (label->property("elides").toBool())
+                item["free"] = true;  // ends in "…", whole in its tip
+            out.append(item);
+        }
         return;
     }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {

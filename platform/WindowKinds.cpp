@@ -24,6 +24,41 @@ namespace ven {
 
 namespace {
 
+// A zone of a window's status bar. A text longer than the zone (an alarm's
+// whole text beside a clock) ends in "…" and shows whole as the zone's tip;
+// the zone never widens its window.
+class StatusZone : public QLabel {
+public:
+    explicit StatusZone(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setProperty("elides", true);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    void showText(const QString& text)
+    {
+        setText(text);
+        updateTip();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        updateTip();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+
+private:
+    void updateTip() { setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString()); }
+};
+
 // The flags that decide how the window system frames a window.
 Qt::WindowFlags framing(const QWidget* w)
 {
@@ -251,9 +286,8 @@ void Window::buildStatusBar()
     statusBar_->setSizeGripEnabled(false);
     statusBar_->setAutoFillBackground(true);
     for (int width : def_.statusZones) {
-        auto* zone = new QLabel(statusBar_);
+        auto* zone = new StatusZone(statusBar_);
         zone->setObjectName(QStringLiteral("Zone%1").arg(statusZones_.size() + 1));
-        zone->setTextFormat(Qt::PlainText);
         if (width > 0)
             zone->setFixedWidth(units_.x(width));
         statusBar_->addWidget(zone, width > 0 ? 0 : 1);
@@ -277,7 +311,7 @@ void Window::placeStatusBar()
 void Window::setStatusText(int zone, const QString& text)
 {
     if (zone >= 1 && zone <= int(statusZones_.size()))
-        statusZones_[zone - 1]->setText(text);
+        static_cast<StatusZone*>(statusZones_[zone - 1])->showText(text);
 }
 
 QString Window::statusText(int zone) const

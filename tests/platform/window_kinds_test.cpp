@@ -137,6 +137,18 @@ TEST(WindowKinds, StatusBarZonesStandUnderTheControls)
     EXPECT_EQ(zone1->width(), win.units().x(10));
     EXPECT_GT(zone2->width(), zone1->width() * 5) << "the middle zone takes the rest";
     EXPECT_TRUE(zone2->isVisible());
+
+    // A text longer than its zone (an alarm's whole text) keeps the window's
+    // width, ends in "…" as drawn and shows whole in the zone's tip.
+    const int width = win.width();
+    const QString longText = "2026-12-12 09.30 " + QString(128, QChar('W'));
+    win.setStatusText(2, longText);
+    kit.settle();
+    EXPECT_EQ(win.width(), width);
+    EXPECT_EQ(win.statusText(2), longText);
+    EXPECT_EQ(zone2->toolTip(), longText);
+    win.setStatusText(2, "No Alarms!");
+    EXPECT_EQ(zone2->toolTip(), QString());
 }
 
 TEST(WindowKinds, LinesRunFromTheirAnchorAndLetClicksThrough)
