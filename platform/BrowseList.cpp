@@ -310,6 +310,8 @@ int BrowseModel::read(bool forward, int rows, std::vector<Row>& out, Start from,
 void BrowseModel::resetRows(std::vector<Row> rows, bool atStart, bool atEnd)
 {
     beginResetModel();
+    lowCount_ = placeCount_ = -1;
+    anchorId_ = 0;
     rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     atStart_ = atStart;
     atEnd_ = atEnd;
@@ -360,6 +362,84 @@ int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
     }
     loadFrom(fallback, rows);
     return -1;
+}
+
+void BrowseModel::countPlaces() const
+{
+    if (placeCount_ >= 0)
+        return;
+    lowCount_ = 0;
+    placeCount_ = 0;
+    if (key_ < 0 || (!reader_->isOpen() && !reader_->open()))
+        return;
+    if (ranges_.empty() && !def_.keys[key_].optional) {
+        placeCount_ = reader_->records();
+        return;
+    }
+    Record& probe = reader_->rec();
+    fillBounds(probe, false);
+    lowCount_ = reader_->countBefore(key_, 0);
+    fillBounds(probe, true);
+    placeCount_ = std::max<int64_t>(0, reader_->countBefore(key_, INT64_MAX) - lowCount_);
+}
+
+int64_t BrowseModel::places() const
+{
+    countPlaces();
+    return std::max<int64_t>(placeCount_, int64_t(rows_.size()));
+}
+
+int64_t BrowseModel::placeOf(int row) const
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return 0;
+    countPlaces();
+    int at = -1;
+    if (anchorId_ != 0)
+        at = rowOf(anchorId_);
+    if (at < 0) {
+        // The nearest stored row is counted and becomes the anchor.
+        for (int d = 0; d < int(rows_.size()) && at < 0; ++d)
+            for (int r : {row - d, row + d})
+                if (r >= 0 && r < int(rows_.size()) && rows_[size_t(r)].id != 0) {
+                    at = r;
+                    break;
+                }
+        if (at < 0)
+            return 0;
+        reader_->rec() = rows_[size_t(at)].rec;
+        const int64_t forward = reader_->countBefore(key_, rows_[size_t(at)].id) - lowCount_;
+        anchorId_ = rows_[size_t(at)].id;
+        anchorPlace_ = reversed_ ? placeCount_ - 1 - forward : forward;
+    }
+    return std::clamp<int64_t>(anchorPlace_ + (row - at), 0, std::max<int64_t>(0, places() - 1));
+}
+
+int BrowseModel::loadAtPlace(int64_t place, int rows)
+{
+    countPlaces();
+    if (key_ < 0 || placeCount_ <= 0) {
+        loadFromStart(rows);
+        return 0;
+    }
+    place = std::clamp<int64_t>(place, 0, placeCount_ - 1);
+    const int64_t forward = reversed_ ? placeCount_ - 1 - place : place;
+    const int64_t id = reader_->idAtPlace(key_, lowCount_ + forward);
+    if (id == 0 || !reader_->getById(id)) {
+        loadFromEnd(rows);
+        return int(rows_.size()) - 1;
+    }
+    const Record probe = reader_->rec();
+    const int64_t low = lowCount_, count = placeCount_;
+    const int at = loadAround(id, probe, rows);
+    // The counts stand (nothing was written); the record read is the anchor.
+    lowCount_ = low;
+    placeCount_ = count;
+    if (at >= 0) {
+        anchorId_ = id;
+        anchorPlace_ = place;
+    }
+    return std::max(at, 0);
 }
 
 int BrowseModel::fetchForward(int rows)
@@ -819,6 +899,12 @@ public:
     {
         // A list grown with its window reads the rows it now shows, once its
         // viewport has its new height.
+        if (o == list_->placeBar_ || (list_->view_ && o == list_->view_->verticalScrollBar())) {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::Move
+                || e->type() == QEvent::Resize)
+                list_->syncPlaceBar();
+            return false;
+        }
         if (e->type() == QEvent::Resize && o != parent())
             list_->ensureRows();
         return o == parent() && e->type() == QEvent::KeyPress && list_->keyFilter(static_cast<QKeyEvent*>(e));
@@ -874,6 +960,17 @@ BrowseList::BrowseList(WindowController& owner, const FileDef& def, std::vector<
     view_->installEventFilter(keyFilter_);
     view_->viewport()->installEventFilter(keyFilter_);
     QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, model_, [this] { ensureRows(); });
+    // In the box that holds the view's own bar, over it: the view raises
+    // that box above its other children.
+    placeBar_ = new QScrollBar(Qt::Vertical, view_->verticalScrollBar()->parentWidget());
+    placeBar_->setObjectName(QStringLiteral("PlaceBar"));
+    placeBar_->hide();
+    view_->verticalScrollBar()->installEventFilter(keyFilter_);
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, model_, [this] { syncPlaceBar(); });
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, model_, [this] { syncPlaceBar(); });
+    QObject::connect(placeBar_, &QScrollBar::valueChanged, model_, [this](int v) { goToPlace(v); });
+    QObject::connect(placeBar_, &QScrollBar::sliderReleased, model_, [this] { syncPlaceBar(); });
+    QObject::connect(model_, &QAbstractItemModel::modelReset, model_, [this] { syncPlaceBar(); });
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, model_, [this] { changed(); });
     QObject::connect(view_, &QTableView::customContextMenuRequested, model_, [this](const QPoint& p) { showPopup(p); });
     const ProcedureTraits& t = owner.traits();
@@ -910,6 +1007,8 @@ void BrowseList::detach()
     view_->removeEventFilter(keyFilter_);
     // Every connection made for the list has the model as its context.
     QObject::disconnect(view_->verticalScrollBar(), nullptr, model_, nullptr);
+    if (placeBar_)
+        QObject::disconnect(placeBar_, nullptr, model_, nullptr);
     QObject::disconnect(view_->selectionModel(), nullptr, model_, nullptr);
     QObject::disconnect(view_, nullptr, model_, nullptr);
     if (QAbstractItemDelegate* d = view_->itemDelegate())
@@ -1359,6 +1458,74 @@ void BrowseList::ensureRows()
     filling_ = false;
     if (moved)
         changed();
+}
+
+void BrowseList::syncPlaceBar()
+{
+    if (!view_ || !placeBar_ || detached_ || placing_)
+        return;
+    QScrollBar* sb = view_->verticalScrollBar();
+    if (!sb->isVisible() || model_->rowCount() == 0) {
+        placeBar_->hide();
+        return;
+    }
+    placing_ = true;
+    placeBar_->setGeometry(sb->geometry());
+    const int page = std::max(1, sb->pageStep());
+    const int64_t places = model_->places();
+    const int top = std::max(0, view_->rowAt(0));
+    // At the end of the view the bar is at its end, whatever the estimate.
+    const int most = int(std::min<int64_t>(std::max<int64_t>(0, places - page), INT_MAX));
+    const int at = model_->atEnd() && sb->value() >= sb->maximum() ? most
+                                                                   : int(std::min<int64_t>(model_->placeOf(top), most));
+    placeBar_->setRange(0, most);
+    placeBar_->setPageStep(page);
+    placeBar_->setSingleStep(1);
+    placeBar_->setValue(model_->atStart() && sb->value() == 0 ? 0 : at);
+    placeBar_->raise();
+    placeBar_->show();
+    placing_ = false;
+}
+
+void BrowseList::goToPlace(int place)
+{
+    if (placing_ || filling_ || detached_ || !view_)
+        return;
+    QScrollBar* sb = view_->verticalScrollBar();
+    const int page = std::max(1, sb->pageStep());
+    const int top = std::max(0, view_->rowAt(0));
+    const int64_t topPlace = model_->placeOf(top);
+    const int64_t row = top + (place - topPlace);
+    const int most = placeBar_->maximum();
+    placing_ = true;
+    if (place <= 0 || place >= most) {
+        // The ends of the track are the ends of the view, as Home and End.
+        const bool end = place > 0;
+        if (!(end ? model_->atEnd() : model_->atStart())) {
+            filling_ = true;
+            end ? model_->loadFromEnd(pageRows() * 2) : model_->loadFromStart(pageRows() * 2);
+            filling_ = false;
+            view_->setCurrentIndex(model_->index(end ? model_->rowCount() - 1 : 0, 0));
+            static_cast<ListView*>(view_.data())->updateGeometries();
+        }
+        sb->setValue(end ? sb->maximum() : 0);
+    } else if (row >= 0 && row + page <= model_->rowCount()) {
+        // Within the rows loaded: the view scrolls to them.
+        sb->setValue(int(row));
+    } else {
+        filling_ = true;
+        const int at = model_->loadAtPlace(place, pageRows() * 2);
+        filling_ = false;
+        view_->setCurrentIndex(model_->index(at, 0));
+        static_cast<ListView*>(view_.data())->updateGeometries();
+        view_->scrollTo(model_->index(at, 0), QAbstractItemView::PositionAtTop);
+    }
+    placing_ = false;
+    ensureRows();
+    changed();
+    // The bar stays where it was dragged while its thumb is held.
+    if (!placeBar_->isSliderDown())
+        syncPlaceBar();
 }
 
 void BrowseList::refresh()

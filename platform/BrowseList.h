@@ -19,6 +19,7 @@
 #include <optional>
 
 class QMenu;
+class QScrollBar;
 
 namespace ven {
 
@@ -112,6 +113,13 @@ public:
     int trimBack(int keep);
     bool atStart() const { return atStart_; }
     bool atEnd() const { return atEnd_; }
+    // Places in the whole view (the key order within the range limits, as
+    // shown): the count of records, and the place of a loaded row, counted
+    // by the engine's key; the filter is left out, so both are estimates
+    // where one applies. Loads rows from the record at a place; its row.
+    int64_t places() const;
+    int64_t placeOf(int row) const;
+    int loadAtPlace(int64_t place, int rows);
 
     const Row* row(int r) const;
     int rowOf(int64_t id) const;
@@ -157,6 +165,11 @@ private:
     std::function<void(const Status&)> readFailed_;
     std::deque<Row> rows_;
     bool atStart_ = true, atEnd_ = true;
+    // Counted once a fill: records before the view's start and in it, and
+    // one loaded row's place, from which the others' follow.
+    void countPlaces() const;
+    mutable int64_t lowCount_ = -1, placeCount_ = -1;
+    mutable int64_t anchorId_ = 0, anchorPlace_ = 0;
     bool editable_ = false;
 };
 
@@ -300,6 +313,11 @@ private:
         bool reversed;
     };
     void fitColumns();
+    // The scroll bar over the whole view: it lies over the view's own bar
+    // (which moves through the rows loaded) and stands for the top row's
+    // place in the whole key order; dragging it reads the rows there.
+    void syncPlaceBar();
+    void goToPlace(int place);
     void applyOrder();
     void detach();
     void ensureRows();
@@ -355,6 +373,8 @@ private:
     int formatList_ = 1;
     bool frozen_ = false;  // frozen columns: the list scrolls sideways
     bool filling_ = false;
+    QScrollBar* placeBar_ = nullptr;
+    bool placing_ = false;  // the place bar is being set from the view
     bool readFailureTold_ = false;  // a damaged file was told (once per list)
     bool detached_ = false;  // closing: the view's signals are cut
     QString locator_;

@@ -408,6 +408,61 @@ TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
     }
 }
 
+// The list's scroll bar stands for the whole file: it lies over the view's
+// own, its thumb is as small as a page of 100,000 records, and a point of
+// its track reads the rows at that place in the order, the frozen part
+// following; the wheel and End move its thumb along.
+TEST(BrowseLists, TheScrollBarSpansTheWholeFile)
+{
+    WindowKit kit;
+    const int count = 100000;
+    std::vector<std::pair<QString, int>> many;
+    many.reserve(count);
+    for (int i = 0; i < count; ++i)
+        many.emplace_back(QStringLiteral("Name %1").arg(i, 6, 10, QChar('0')), i % 1000);
+    addSamples(many);
+    kit.start([] {
+        return std::make_unique<SampleBr>("SampleBr", ProcedureTraits{}, [](BrowseList& b) { b.freezeColumns(1); });
+    });
+    QTableView* v = kit.list("SampleBr");
+    auto* bar = v->findChild<QScrollBar*>("PlaceBar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar* own = v->verticalScrollBar();
+    EXPECT_EQ(QRect(own->mapTo(v, QPoint()), own->size()), QRect(bar->mapTo(v, QPoint()), bar->size()));
+    auto* frozen = v->findChild<QTableView*>("FrozenColumns");
+    const int page = bar->pageStep();
+    EXPECT_GE(bar->maximum(), count - page - 1);
+    auto top = [&] { return numberAt(v, v->rowAt(0)); };
+    EXPECT_EQ(top(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    // A drag of the thumb to points of the track: the rows there, in order.
+    for (const double at : {0.5, 0.25, 0.9, 0.1}) {
+        const QRect thumb = thumbOf(bar);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        const int groove = bar->height() - 2 * bar->width() - thumb.height();
+        const QPoint to(thumb.center().x(), bar->width() + thumb.height() / 2 + int(at * groove));
+        QTest::mouseMove(bar, (thumb.center() + to) / 2);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        kit.settle();
+        const int want = 1 + int(at * (count - page));
+        EXPECT_NEAR(top(), want, count / 100) << "dragged to " << at;
+        EXPECT_NEAR(bar->value(), top() - 1, 1) << "dragged to " << at;
+        EXPECT_EQ(frozen->rowAt(0), v->rowAt(0));
+        for (int r = 1; r < v->model()->rowCount(); ++r)
+            ASSERT_EQ(numberAt(v, r), numberAt(v, r - 1) + 1) << "dragged to " << at;
+    }
+    // The keys move the thumb with the rows: End to the end, Home back.
+    kit.keyInList("SampleBr", Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    kit.keyInList("SampleBr", Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    kit.keyInList("SampleBr", Qt::Key_PageDown);
+    kit.keyInList("SampleBr", Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), top() - 1);
+}
+
 } // namespace
 } // namespace ven::test
 
