@@ -307,11 +307,30 @@ int BrowseModel::read(bool forward, int rows, std::vector<Row>& out, Start from,
     return got;
 }
 
+void BrowseModel::setKey(int key)
+{
+    if (key != key_)
+        forgetCounts();
+    key_ = key;
+}
+
+void BrowseModel::setRanges(std::vector<Range> ranges)
+{
+    const auto same = [](const Range& a, const Range& b) { return a.field == b.field && a.low == b.low && a.high == b.high; };
+    if (!std::equal(ranges.begin(), ranges.end(), ranges_.begin(), ranges_.end(), same))
+        forgetCounts();
+    ranges_ = std::move(ranges);
+}
+
 void BrowseModel::resetRows(std::vector<Row> rows, bool atStart, bool atEnd)
 {
     beginResetModel();
-    lowCount_ = placeCount_ = -1;
-    anchorId_ = 0;
+    // The ends of the view are known places; a write since the count makes
+    // it an estimate until the next recount.
+    firstPlace_ = atStart ? 0 : -1;
+    endGap_ = atEnd ? 0 : -1;
+    if (placeCount_ >= 0 && !stale_)
+        stale_ = reader_->changeStamp() != countStamp_;
     rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     atStart_ = atStart;
     atEnd_ = atEnd;
@@ -340,8 +359,10 @@ void BrowseModel::loadFrom(const Record& probe, int rows)
     if (out.empty())
         return loadFromEnd(rows);
     resetRows(std::move(out), false, n < 0);
-    if (fetchBackward(1) == 0)
+    if (fetchBackward(1) == 0) {
         atStart_ = true;
+        firstPlace_ = 0;
+    }
 }
 
 int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
@@ -364,14 +385,14 @@ int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
     return -1;
 }
 
-void BrowseModel::countPlaces() const
+void BrowseModel::countPlaces()
 {
-    if (placeCount_ >= 0)
-        return;
     lowCount_ = 0;
     placeCount_ = 0;
+    stale_ = false;
     if (key_ < 0 || (!reader_->isOpen() && !reader_->open()))
         return;
+    countStamp_ = reader_->changeStamp();
     if (ranges_.empty() && !def_.keys[key_].optional) {
         placeCount_ = reader_->records();
         return;
@@ -383,41 +404,39 @@ void BrowseModel::countPlaces() const
     placeCount_ = std::max<int64_t>(0, reader_->countBefore(key_, INT64_MAX) - lowCount_);
 }
 
-int64_t BrowseModel::places() const
+void BrowseModel::recount()
 {
-    countPlaces();
-    return std::max<int64_t>(placeCount_, int64_t(rows_.size()));
+    if (placeCount_ < 0 || stale_)
+        countPlaces();
+    if (placeKnown() || key_ < 0)
+        return;
+    // The first stored row is counted by the key; the others follow it.
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.id != 0; });
+    if (at == rows_.end())
+        return;
+    reader_->rec() = at->rec;
+    const int64_t forward = reader_->countBefore(key_, at->id) - lowCount_;
+    const int64_t place = reversed_ ? placeCount_ - 1 - forward : forward;
+    firstPlace_ = std::max<int64_t>(0, place - (at - rows_.begin()));
 }
 
-int64_t BrowseModel::placeOf(int row) const
+int64_t BrowseModel::places() const
 {
-    if (row < 0 || row >= int(rows_.size()))
-        return 0;
-    countPlaces();
-    int at = -1;
-    if (anchorId_ != 0)
-        at = rowOf(anchorId_);
-    if (at < 0) {
-        // The nearest stored row is counted and becomes the anchor.
-        for (int d = 0; d < int(rows_.size()) && at < 0; ++d)
-            for (int r : {row - d, row + d})
-                if (r >= 0 && r < int(rows_.size()) && rows_[size_t(r)].id != 0) {
-                    at = r;
-                    break;
-                }
-        if (at < 0)
-            return 0;
-        reader_->rec() = rows_[size_t(at)].rec;
-        const int64_t forward = reader_->countBefore(key_, rows_[size_t(at)].id) - lowCount_;
-        anchorId_ = rows_[size_t(at)].id;
-        anchorPlace_ = reversed_ ? placeCount_ - 1 - forward : forward;
-    }
-    return std::clamp<int64_t>(anchorPlace_ + (row - at), 0, std::max<int64_t>(0, places() - 1));
+    return placeCount_ < 0 ? -1 : std::max<int64_t>(placeCount_, int64_t(rows_.size()));
+}
+
+std::optional<int64_t> BrowseModel::placeOf(int row) const
+{
+    if (row < 0 || row >= int(rows_.size()) || !placeKnown())
+        return std::nullopt;
+    const int64_t place = firstPlace_ >= 0 ? firstPlace_ + row : placeCount_ - endGap_ - int64_t(rows_.size()) + row;
+    return std::clamp<int64_t>(place, 0, std::max<int64_t>(0, places() - 1));
 }
 
 int BrowseModel::loadAtPlace(int64_t place, int rows)
 {
-    countPlaces();
+    if (placeCount_ < 0 || stale_)
+        countPlaces();
     if (key_ < 0 || placeCount_ <= 0) {
         loadFromStart(rows);
         return 0;
@@ -430,15 +449,10 @@ int BrowseModel::loadAtPlace(int64_t place, int rows)
         return int(rows_.size()) - 1;
     }
     const Record probe = reader_->rec();
-    const int64_t low = lowCount_, count = placeCount_;
     const int at = loadAround(id, probe, rows);
-    // The counts stand (nothing was written); the record read is the anchor.
-    lowCount_ = low;
-    placeCount_ = count;
-    if (at >= 0) {
-        anchorId_ = id;
-        anchorPlace_ = place;
-    }
+    // The record read stands at the place.
+    if (at >= 0)
+        firstPlace_ = std::max<int64_t>(0, place - at);
     return std::max(at, 0);
 }
 
@@ -463,8 +477,12 @@ int BrowseModel::fetchForward(int rows)
             rows_.push_back(std::move(r));
         endInsertRows();
     }
-    if (n < 0)
+    if (endGap_ >= 0)
+        endGap_ = std::max<int64_t>(0, endGap_ - int64_t(out.size()));
+    if (n < 0) {
         atEnd_ = true;
+        endGap_ = 0;
+    }
     return int(out.size());
 }
 
@@ -482,8 +500,12 @@ int BrowseModel::fetchBackward(int rows)
             rows_.push_front(std::move(r));
         endInsertRows();
     }
-    if (n < 0)
+    if (firstPlace_ >= 0)
+        firstPlace_ = std::max<int64_t>(0, firstPlace_ - int64_t(out.size()));
+    if (n < 0) {
         atStart_ = true;
+        firstPlace_ = 0;
+    }
     return int(out.size());
 }
 
@@ -495,6 +517,8 @@ int BrowseModel::trimFront(int keep)
     beginRemoveRows({}, 0, n - 1);
     rows_.erase(rows_.begin(), rows_.begin() + n);
     atStart_ = false;
+    if (firstPlace_ >= 0)
+        firstPlace_ += n;
     endRemoveRows();
     return n;
 }
@@ -507,6 +531,8 @@ int BrowseModel::trimBack(int keep)
     beginRemoveRows({}, keep, int(rows_.size()) - 1);
     rows_.erase(rows_.begin() + keep, rows_.end());
     atEnd_ = false;
+    if (endGap_ >= 0)
+        endGap_ += n;
     endRemoveRows();
     return n;
 }
@@ -1472,19 +1498,47 @@ void BrowseList::syncPlaceBar()
     placing_ = true;
     placeBar_->setGeometry(sb->geometry());
     const int page = std::max(1, sb->pageStep());
-    const int64_t places = model_->places();
     const int top = std::max(0, view_->rowAt(0));
-    // At the end of the view the bar is at its end, whatever the estimate.
-    const int most = int(std::min<int64_t>(std::max<int64_t>(0, places - page), INT_MAX));
-    const int at = model_->atEnd() && sb->value() >= sb->maximum() ? most
-                                                                   : int(std::min<int64_t>(model_->placeOf(top), most));
-    placeBar_->setRange(0, most);
-    placeBar_->setPageStep(page);
+    const int64_t places = model_->places();
+    const std::optional<int64_t> topPlace = model_->placeOf(top);
+    if (places < 0) {
+        // Not counted yet: the bar stands for the rows read until it is.
+        placeBar_->setRange(sb->minimum(), sb->maximum());
+        placeBar_->setPageStep(page);
+        placeBar_->setValue(sb->value());
+    } else {
+        // At the ends of the view the bar is at its ends, whatever the estimate.
+        const int most = int(std::min<int64_t>(std::max<int64_t>(0, places - page), INT_MAX));
+        placeBar_->setRange(0, most);
+        placeBar_->setPageStep(page);
+        if (model_->atEnd() && sb->value() >= sb->maximum())
+            placeBar_->setValue(most);
+        else if (model_->atStart() && sb->value() == 0)
+            placeBar_->setValue(0);
+        else if (topPlace)
+            placeBar_->setValue(int(std::min<int64_t>(*topPlace, most)));
+    }
     placeBar_->setSingleStep(1);
-    placeBar_->setValue(model_->atStart() && sb->value() == 0 ? 0 : at);
     placeBar_->raise();
     placeBar_->show();
     placing_ = false;
+    if (!model_->placesCurrent())
+        countPlacesSoon();
+}
+
+void BrowseList::countPlacesSoon()
+{
+    if (countPending_)
+        return;
+    // Counting waits until the rows are shown: it never holds up a page.
+    countPending_ = true;
+    QTimer::singleShot(0, model_, [this] {
+        countPending_ = false;
+        if (!view_ || detached_ || model_->rowCount() == 0)
+            return;
+        model_->recount();
+        syncPlaceBar();
+    });
 }
 
 void BrowseList::goToPlace(int place)
@@ -1493,9 +1547,15 @@ void BrowseList::goToPlace(int place)
         return;
     QScrollBar* sb = view_->verticalScrollBar();
     const int page = std::max(1, sb->pageStep());
+    if (model_->places() < 0) {
+        sb->setValue(place);  // not counted yet: the bar stands for the rows read
+        return;
+    }
     const int top = std::max(0, view_->rowAt(0));
-    const int64_t topPlace = model_->placeOf(top);
-    const int64_t row = top + (place - topPlace);
+    if (!model_->placesCurrent())
+        model_->recount();
+    const std::optional<int64_t> topPlace = model_->placeOf(top);
+    const int64_t row = topPlace ? top + (place - *topPlace) : -1;
     const int most = placeBar_->maximum();
     placing_ = true;
     if (place <= 0 || place >= most) {

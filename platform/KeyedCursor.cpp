@@ -223,6 +223,21 @@ int64_t KeyedFile::idAtPlace(int key, int64_t place)
     return id;
 }
 
+uint64_t KeyedFile::changeStamp()
+{
+    if (!ensureOpen().ok())
+        return 0;
+    // The connection's own writes bump its generation; the database's data
+    // version moves with every commit made through another connection.
+    int64_t version = 0;
+    if (sqlite3_stmt* st = conn_->prepare("PRAGMA " + conn_->schema + ".data_version")) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+    }
+    return (conn_->generation << 32) ^ uint64_t(version);
+}
+
 Status KeyedFile::step(bool forward)
 {
     if (Status st = ensureOpen(); !st)

@@ -242,6 +242,10 @@ public:
     // The id of the record that stands `place` records from the start of
     // `key`'s order (0 when the order is shorter).
     int64_t idAtPlace(int key, int64_t place);
+    // A value that changes whenever the file was written since it was last
+    // taken, through this process's connection or by another one: counts
+    // made under one value hold while it stands.
+    uint64_t changeStamp();
     // Rebuilds every key of the file.
     Status rebuildKeys();
     // The engine's own check of the file's structure; ok when it is sound.
