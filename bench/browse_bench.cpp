@@ -1,6 +1,7 @@
 // Browse list benchmarks on a diary file of 100,000 entries: opening a
-// browse and showing its first page, one page step, the jump to the end and
-// a walk page by page from the first entry to the last.
+// browse and showing its first page, one page step, the jump to the end, a
+// walk page by page from the first entry to the last, and jumps of the
+// scroll bar's thumb to points of its track.
 #include "BenchKit.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <random>
@@ -144,16 +146,24 @@ bool atLastRecord(BrowseList& b)
     return b.model().atEnd() && b.view()->currentIndex().row() == b.model().rowCount() - 1;
 }
 
+// The first page; beside it, the scroll bar's count that follows once the
+// page is shown (the events that run next).
 void BM_OpenFirstPage(benchmark::State& state)
 {
     fixture();
+    double counting = 0;
     for (auto _ : state) {
         DiaryLike* w = open();
         state.PauseTiming();
         benchmark::DoNotOptimize(w->browse->model().rowCount());
+        QElapsedTimer t;
+        t.start();
+        settle();
+        counting = std::max(counting, t.nsecsElapsed() / 1e6);
         closeWindow(w);
         state.ResumeTiming();
     }
+    state.counters["slowest_count_after_ms"] = counting;
 }
 BENCHMARK(BM_OpenFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -161,6 +171,7 @@ void BM_PageDown(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
+    settle();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     v->setFocus();
     for (auto _ : state) {
@@ -179,6 +190,7 @@ void BM_EndKey(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
+    settle();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     for (auto _ : state) {
         key(v, Qt::Key_End);
@@ -195,6 +207,7 @@ void BM_WalkToTheEnd(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
+    settle();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     double slowest = 0, total = 0;
     int steps = 0;
@@ -216,6 +229,33 @@ void BM_WalkToTheEnd(benchmark::State& state)
     closeWindow(w);
 }
 BENCHMARK(BM_WalkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The thumb taken to random points of the track, one after the other, as
+// the steps of a drag: the rows at each place read and painted.
+void BM_ThumbJump(benchmark::State& state)
+{
+    fixture();
+    DiaryLike* w = open();
+    settle();
+    auto* bar = w->browse->view()->findChild<QScrollBar*>("PlaceBar");
+    if (!bar || bar->maximum() < kRecords / 2) {
+        state.SkipWithError("the list's scroll bar does not span the file");
+        closeWindow(w);
+        return;
+    }
+    std::mt19937 rng(3);
+    double slowest = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(int(rng() % uint32_t(bar->maximum())));
+        w->browse->view()->viewport()->repaint();
+        slowest = std::max(slowest, t.nsecsElapsed() / 1e6);
+    }
+    state.counters["slowest_jump_ms"] = slowest;
+    closeWindow(w);
+}
+BENCHMARK(BM_ThumbJump)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 

@@ -220,7 +220,9 @@ void openFirstPage(benchmark::State& state, const QString& procedure, std::funct
 
 // Typing into a locator entry: each keystroke moves the list and repaints
 // it. An iteration types the first four letters of a random name, one
-// keystroke at a time; the counters give a keystroke's mean and slowest.
+// keystroke at a time; the counters give a keystroke's mean and slowest,
+// and the slowest of what runs after each keystroke has been shown (the
+// scroll bar's count of the located row's place).
 void locatorJumps(benchmark::State& state, const QString& procedure, std::function<std::unique_ptr<WindowController>()> make,
                   const char* entry, const std::vector<QString>& words)
 {
@@ -234,7 +236,7 @@ void locatorJumps(benchmark::State& state, const QString& procedure, std::functi
     }
     e->setFocus();
     std::mt19937 rng(5);
-    double slowest = 0, total = 0;
+    double slowest = 0, total = 0, after = 0;
     int keys = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -250,11 +252,17 @@ void locatorJumps(benchmark::State& state, const QString& procedure, std::functi
             slowest = std::max(slowest, ms);
             total += ms;
             ++keys;
+            state.PauseTiming();
+            t.restart();
+            QApplication::processEvents();
+            after = std::max(after, t.nsecsElapsed() / 1e6);
+            state.ResumeTiming();
         }
         benchmark::DoNotOptimize(v->currentIndex().row());
     }
     state.counters["mean_key_ms"] = total / std::max(1, keys);
     state.counters["slowest_key_ms"] = slowest;
+    state.counters["slowest_after_key_ms"] = after;
     closeWindow(w);
 }
 

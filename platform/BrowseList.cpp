@@ -307,9 +307,30 @@ int BrowseModel::read(bool forward, int rows, std::vector<Row>& out, Start from,
     return got;
 }
 
+void BrowseModel::setKey(int key)
+{
+    if (key != key_)
+        forgetCounts();
+    key_ = key;
+}
+
+void BrowseModel::setRanges(std::vector<Range> ranges)
+{
+    const auto same = [](const Range& a, const Range& b) { return a.field == b.field && a.low == b.low && a.high == b.high; };
+    if (!std::equal(ranges.begin(), ranges.end(), ranges_.begin(), ranges_.end(), same))
+        forgetCounts();
+    ranges_ = std::move(ranges);
+}
+
 void BrowseModel::resetRows(std::vector<Row> rows, bool atStart, bool atEnd)
 {
     beginResetModel();
+    // The ends of the view are known places; a write since the count makes
+    // it an estimate until the next recount.
+    firstPlace_ = atStart ? 0 : -1;
+    endGap_ = atEnd ? 0 : -1;
+    if (placeCount_ >= 0 && !stale_)
+        stale_ = reader_->changeStamp() != countStamp_;
     rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     atStart_ = atStart;
     atEnd_ = atEnd;
@@ -338,8 +359,10 @@ void BrowseModel::loadFrom(const Record& probe, int rows)
     if (out.empty())
         return loadFromEnd(rows);
     resetRows(std::move(out), false, n < 0);
-    if (fetchBackward(1) == 0)
+    if (fetchBackward(1) == 0) {
         atStart_ = true;
+        firstPlace_ = 0;
+    }
 }
 
 int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
@@ -360,6 +383,77 @@ int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
     }
     loadFrom(fallback, rows);
     return -1;
+}
+
+void BrowseModel::countPlaces()
+{
+    lowCount_ = 0;
+    placeCount_ = 0;
+    stale_ = false;
+    if (key_ < 0 || (!reader_->isOpen() && !reader_->open()))
+        return;
+    countStamp_ = reader_->changeStamp();
+    if (ranges_.empty() && !def_.keys[key_].optional) {
+        placeCount_ = reader_->records();
+        return;
+    }
+    Record& probe = reader_->rec();
+    fillBounds(probe, false);
+    lowCount_ = reader_->countBefore(key_, 0);
+    fillBounds(probe, true);
+    placeCount_ = std::max<int64_t>(0, reader_->countBefore(key_, INT64_MAX) - lowCount_);
+}
+
+void BrowseModel::recount()
+{
+    if (placeCount_ < 0 || stale_)
+        countPlaces();
+    if (placeKnown() || key_ < 0)
+        return;
+    // The first stored row is counted by the key; the others follow it.
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.id != 0; });
+    if (at == rows_.end())
+        return;
+    reader_->rec() = at->rec;
+    const int64_t forward = reader_->countBefore(key_, at->id) - lowCount_;
+    const int64_t place = reversed_ ? placeCount_ - 1 - forward : forward;
+    firstPlace_ = std::max<int64_t>(0, place - (at - rows_.begin()));
+}
+
+int64_t BrowseModel::places() const
+{
+    return placeCount_ < 0 ? -1 : std::max<int64_t>(placeCount_, int64_t(rows_.size()));
+}
+
+std::optional<int64_t> BrowseModel::placeOf(int row) const
+{
+    if (row < 0 || row >= int(rows_.size()) || !placeKnown())
+        return std::nullopt;
+    const int64_t place = firstPlace_ >= 0 ? firstPlace_ + row : placeCount_ - endGap_ - int64_t(rows_.size()) + row;
+    return std::clamp<int64_t>(place, 0, std::max<int64_t>(0, places() - 1));
+}
+
+int BrowseModel::loadAtPlace(int64_t place, int rows)
+{
+    if (placeCount_ < 0 || stale_)
+        countPlaces();
+    if (key_ < 0 || placeCount_ <= 0) {
+        loadFromStart(rows);
+        return 0;
+    }
+    place = std::clamp<int64_t>(place, 0, placeCount_ - 1);
+    const int64_t forward = reversed_ ? placeCount_ - 1 - place : place;
+    const int64_t id = reader_->idAtPlace(key_, lowCount_ + forward);
+    if (id == 0 || !reader_->getById(id)) {
+        loadFromEnd(rows);
+        return int(rows_.size()) - 1;
+    }
+    const Record probe = reader_->rec();
+    const int at = loadAround(id, probe, rows);
+    // The record read stands at the place.
+    if (at >= 0)
+        firstPlace_ = std::max<int64_t>(0, place - at);
+    return std::max(at, 0);
 }
 
 int BrowseModel::fetchForward(int rows)
@@ -383,8 +477,12 @@ int BrowseModel::fetchForward(int rows)
             rows_.push_back(std::move(r));
         endInsertRows();
     }
-    if (n < 0)
+    if (endGap_ >= 0)
+        endGap_ = std::max<int64_t>(0, endGap_ - int64_t(out.size()));
+    if (n < 0) {
         atEnd_ = true;
+        endGap_ = 0;
+    }
     return int(out.size());
 }
 
@@ -402,8 +500,12 @@ int BrowseModel::fetchBackward(int rows)
             rows_.push_front(std::move(r));
         endInsertRows();
     }
-    if (n < 0)
+    if (firstPlace_ >= 0)
+        firstPlace_ = std::max<int64_t>(0, firstPlace_ - int64_t(out.size()));
+    if (n < 0) {
         atStart_ = true;
+        firstPlace_ = 0;
+    }
     return int(out.size());
 }
 
@@ -415,6 +517,8 @@ int BrowseModel::trimFront(int keep)
     beginRemoveRows({}, 0, n - 1);
     rows_.erase(rows_.begin(), rows_.begin() + n);
     atStart_ = false;
+    if (firstPlace_ >= 0)
+        firstPlace_ += n;
     endRemoveRows();
     return n;
 }
@@ -427,6 +531,8 @@ int BrowseModel::trimBack(int keep)
     beginRemoveRows({}, keep, int(rows_.size()) - 1);
     rows_.erase(rows_.begin() + keep, rows_.end());
     atEnd_ = false;
+    if (endGap_ >= 0)
+        endGap_ += n;
     endRemoveRows();
     return n;
 }
@@ -819,6 +925,12 @@ public:
     {
         // A list grown with its window reads the rows it now shows, once its
         // viewport has its new height.
+        if (o == list_->placeBar_ || (list_->view_ && o == list_->view_->verticalScrollBar())) {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::Move
+                || e->type() == QEvent::Resize)
+                list_->syncPlaceBar();
+            return false;
+        }
         if (e->type() == QEvent::Resize && o != parent())
             list_->ensureRows();
         return o == parent() && e->type() == QEvent::KeyPress && list_->keyFilter(static_cast<QKeyEvent*>(e));
@@ -874,6 +986,17 @@ BrowseList::BrowseList(WindowController& owner, const FileDef& def, std::vector<
     view_->installEventFilter(keyFilter_);
     view_->viewport()->installEventFilter(keyFilter_);
     QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, model_, [this] { ensureRows(); });
+    // In the box that holds the view's own bar, over it: the view raises
+    // that box above its other children.
+    placeBar_ = new QScrollBar(Qt::Vertical, view_->verticalScrollBar()->parentWidget());
+    placeBar_->setObjectName(QStringLiteral("PlaceBar"));
+    placeBar_->hide();
+    view_->verticalScrollBar()->installEventFilter(keyFilter_);
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, model_, [this] { syncPlaceBar(); });
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, model_, [this] { syncPlaceBar(); });
+    QObject::connect(placeBar_, &QScrollBar::valueChanged, model_, [this](int v) { goToPlace(v); });
+    QObject::connect(placeBar_, &QScrollBar::sliderReleased, model_, [this] { syncPlaceBar(); });
+    QObject::connect(model_, &QAbstractItemModel::modelReset, model_, [this] { syncPlaceBar(); });
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, model_, [this] { changed(); });
     QObject::connect(view_, &QTableView::customContextMenuRequested, model_, [this](const QPoint& p) { showPopup(p); });
     const ProcedureTraits& t = owner.traits();
@@ -910,6 +1033,8 @@ void BrowseList::detach()
     view_->removeEventFilter(keyFilter_);
     // Every connection made for the list has the model as its context.
     QObject::disconnect(view_->verticalScrollBar(), nullptr, model_, nullptr);
+    if (placeBar_)
+        QObject::disconnect(placeBar_, nullptr, model_, nullptr);
     QObject::disconnect(view_->selectionModel(), nullptr, model_, nullptr);
     QObject::disconnect(view_, nullptr, model_, nullptr);
     if (QAbstractItemDelegate* d = view_->itemDelegate())
@@ -1374,6 +1499,108 @@ void BrowseList::ensureRows()
     filling_ = false;
     if (moved)
         changed();
+}
+
+void BrowseList::syncPlaceBar()
+{
+    if (!view_ || !placeBar_ || detached_ || placing_)
+        return;
+    QScrollBar* sb = view_->verticalScrollBar();
+    if (!sb->isVisible() || model_->rowCount() == 0) {
+        placeBar_->hide();
+        return;
+    }
+    placing_ = true;
+    placeBar_->setGeometry(sb->geometry());
+    const int page = std::max(1, sb->pageStep());
+    const int top = std::max(0, view_->rowAt(0));
+    const int64_t places = model_->places();
+    const std::optional<int64_t> topPlace = model_->placeOf(top);
+    if (places < 0) {
+        // Not counted yet: the bar stands for the rows read until it is.
+        placeBar_->setRange(sb->minimum(), sb->maximum());
+        placeBar_->setPageStep(page);
+        placeBar_->setValue(sb->value());
+    } else {
+        // At the ends of the view the bar is at its ends, whatever the estimate.
+        const int most = int(std::min<int64_t>(std::max<int64_t>(0, places - page), INT_MAX));
+        placeBar_->setRange(0, most);
+        placeBar_->setPageStep(page);
+        if (model_->atEnd() && sb->value() >= sb->maximum())
+            placeBar_->setValue(most);
+        else if (model_->atStart() && sb->value() == 0)
+            placeBar_->setValue(0);
+        else if (topPlace)
+            placeBar_->setValue(int(std::min<int64_t>(*topPlace, most)));
+    }
+    placeBar_->setSingleStep(1);
+    placeBar_->raise();
+    placeBar_->show();
+    placing_ = false;
+    if (!model_->placesCurrent())
+        countPlacesSoon();
+}
+
+void BrowseList::countPlacesSoon()
+{
+    if (countPending_)
+        return;
+    // Counting waits until the rows are shown: it never holds up a page.
+    countPending_ = true;
+    QTimer::singleShot(0, model_, [this] {
+        countPending_ = false;
+        if (!view_ || detached_ || model_->rowCount() == 0)
+            return;
+        model_->recount();
+        syncPlaceBar();
+    });
+}
+
+void BrowseList::goToPlace(int place)
+{
+    if (placing_ || filling_ || detached_ || !view_)
+        return;
+    QScrollBar* sb = view_->verticalScrollBar();
+    const int page = std::max(1, sb->pageStep());
+    if (model_->places() < 0) {
+        sb->setValue(place);  // not counted yet: the bar stands for the rows read
+        return;
+    }
+    const int top = std::max(0, view_->rowAt(0));
+    if (!model_->placesCurrent())
+        model_->recount();
+    const std::optional<int64_t> topPlace = model_->placeOf(top);
+    const int64_t row = topPlace ? top + (place - *topPlace) : -1;
+    const int most = placeBar_->maximum();
+    placing_ = true;
+    if (place <= 0 || place >= most) {
+        // The ends of the track are the ends of the view, as Home and End.
+        const bool end = place > 0;
+        if (!(end ? model_->atEnd() : model_->atStart())) {
+            filling_ = true;
+            end ? model_->loadFromEnd(pageRows() * 2) : model_->loadFromStart(pageRows() * 2);
+            filling_ = false;
+            view_->setCurrentIndex(model_->index(end ? model_->rowCount() - 1 : 0, 0));
+            static_cast<ListView*>(view_.data())->updateGeometries();
+        }
+        sb->setValue(end ? sb->maximum() : 0);
+    } else if (row >= 0 && row + page <= model_->rowCount()) {
+        // Within the rows loaded: the view scrolls to them.
+        sb->setValue(int(row));
+    } else {
+        filling_ = true;
+        const int at = model_->loadAtPlace(place, pageRows() * 2);
+        filling_ = false;
+        view_->setCurrentIndex(model_->index(at, 0));
+        static_cast<ListView*>(view_.data())->updateGeometries();
+        view_->scrollTo(model_->index(at, 0), QAbstractItemView::PositionAtTop);
+    }
+    placing_ = false;
+    ensureRows();
+    changed();
+    // The bar stays where it was dragged while its thumb is held.
+    if (!placeBar_->isSliderDown())
+        syncPlaceBar();
 }
 
 void BrowseList::refresh()

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QMenu;
+class QScrollBar;
 
 namespace ven {
 
@@ -76,12 +77,12 @@ public:
         QStringList cells;
     };
 
-    void setKey(int key) { key_ = key; }
+    void setKey(int key);
     int key() const { return key_; }
     // Shows the key order backwards (newest first on a date key).
     void setReversed(bool on) { reversed_ = on; }
     bool reversed() const { return reversed_; }
-    void setRanges(std::vector<Range> ranges) { ranges_ = std::move(ranges); }
+    void setRanges(std::vector<Range> ranges);
     void setFilter(std::function<bool(const Record&)> f) { filter_ = std::move(f); }
     void setFetchHook(std::function<void(Record&)> h) { hook_ = std::move(h); }
     // Heard when a read fails other than at the end of the file (a damaged
@@ -112,6 +113,22 @@ public:
     int trimBack(int keep);
     bool atStart() const { return atStart_; }
     bool atEnd() const { return atEnd_; }
+    // Places in the whole view (the key order within the range limits, as
+    // shown), counted by the engine's key; the filter is left out, so they
+    // are estimates where one applies. The count is made by recount() and
+    // kept while the file is not written; after a write it stands as an
+    // estimate until the next recount. A loaded row's place follows from
+    // the first row's, known without a count after Home (0) and End (the
+    // count less the rows) and carried along as rows are read and dropped
+    // at either end; after another jump recount() counts it.
+    int64_t places() const;  // -1: never counted
+    std::optional<int64_t> placeOf(int row) const;
+    // Counted, no write since, and the rows' places known.
+    bool placesCurrent() const { return placeCount_ >= 0 && !stale_ && placeKnown(); }
+    void recount();
+    // Loads rows from the record at a place (the count made when it is not
+    // current); the row of that record.
+    int loadAtPlace(int64_t place, int rows);
 
     const Row* row(int r) const;
     int rowOf(int64_t id) const;
@@ -157,6 +174,18 @@ private:
     std::function<void(const Status&)> readFailed_;
     std::deque<Row> rows_;
     bool atStart_ = true, atEnd_ = true;
+    // The records before the view's start in the key order and in it,
+    // counted under the file's change stamp `countStamp_`; stale once the
+    // file was written since.
+    int64_t lowCount_ = 0, placeCount_ = -1;
+    uint64_t countStamp_ = 0;
+    bool stale_ = false;
+    void countPlaces();
+    void forgetCounts() { placeCount_ = -1; }
+    // The place of the first loaded row, or the records after the last
+    // loaded row: whichever is known (-1 when not).
+    int64_t firstPlace_ = -1, endGap_ = -1;
+    bool placeKnown() const { return firstPlace_ >= 0 || (endGap_ >= 0 && placeCount_ >= 0); }
     bool editable_ = false;
 };
 
@@ -300,6 +329,12 @@ private:
         bool reversed;
     };
     void fitColumns();
+    // The scroll bar over the whole view: it lies over the view's own bar
+    // (which moves through the rows loaded) and stands for the top row's
+    // place in the whole key order; dragging it reads the rows there.
+    void syncPlaceBar();
+    void countPlacesSoon();
+    void goToPlace(int place);
     void applyOrder();
     void detach();
     void ensureRows();
@@ -358,6 +393,9 @@ private:
     int formatList_ = 1;
     bool frozen_ = false;  // frozen columns: the list scrolls sideways
     bool filling_ = false;
+    QScrollBar* placeBar_ = nullptr;
+    bool placing_ = false;  // the place bar is being set from the view
+    bool countPending_ = false;  // the places are counted once the rows are shown
     bool readFailureTold_ = false;  // a damaged file was told (once per list)
     bool detached_ = false;  // closing: the view's signals are cut
     QString locator_;

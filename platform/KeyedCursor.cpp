@@ -169,6 +169,75 @@ Status KeyedFile::fetchBatch(bool forward)
     return {};
 }
 
+int64_t KeyedFile::countBefore(int key, int64_t id)
+{
+    if (!ensureOpen().ok() || key < 0 || key >= int(def_->keys.size()))
+        return 0;
+    const FileDef& d = *def_;
+    const KeyDef& k = d.keys[key];
+    const int parts = int(k.parts.size());
+    int64_t total = 0;
+    // As the backward read seeks: equal leading parts and one part below.
+    for (int equal = parts; equal >= 0; --equal) {
+        QStringList where;
+        if (k.optional)
+            where << optionalCond(d, k);
+        for (int p = 0; p < equal; ++p)
+            where << partExpr(d, k.parts[p]) + " = ?";
+        where << (equal < parts ? partExpr(d, k.parts[equal]) : QStringLiteral("id")) + " < ?";
+        sqlite3_stmt* st = conn_->prepare("SELECT count(*) FROM " + conn_->table() + " WHERE " + where.join(" AND "));
+        if (!st)
+            return total;
+        int i = 1;
+        for (int p = 0; p < equal; ++p)
+            bindKeyPart(st, i++, d, k.parts[p], rec_.value(k.parts[p].field));
+        if (equal < parts)
+            bindKeyPart(st, i, d, k.parts[equal], rec_.value(k.parts[equal].field));
+        else
+            sqlite3_bind_int64(st, i, id);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            total += sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+    }
+    return total;
+}
+
+int64_t KeyedFile::idAtPlace(int key, int64_t place)
+{
+    if (!ensureOpen().ok() || key < 0 || key >= int(def_->keys.size()) || place < 0)
+        return 0;
+    const FileDef& d = *def_;
+    const KeyDef& k = d.keys[key];
+    QStringList order;
+    for (const KeyPart& p : k.parts)
+        order << partExpr(d, p) + " ASC";
+    order << QStringLiteral("id ASC");
+    sqlite3_stmt* st = conn_->prepare("SELECT id FROM " + conn_->table()
+                                      + (k.optional ? " WHERE " + optionalCond(d, k) : QString())
+                                      + " ORDER BY " + order.join(", ") + " LIMIT 1 OFFSET ?");
+    if (!st)
+        return 0;
+    sqlite3_bind_int64(st, 1, place);
+    const int64_t id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_reset(st);
+    return id;
+}
+
+uint64_t KeyedFile::changeStamp()
+{
+    if (!ensureOpen().ok())
+        return 0;
+    // The connection's own writes bump its generation; the database's data
+    // version moves with every commit made through another connection.
+    int64_t version = 0;
+    if (sqlite3_stmt* st = conn_->prepare("PRAGMA " + conn_->schema + ".data_version")) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+    }
+    return (conn_->generation << 32) ^ uint64_t(version);
+}
+
 Status KeyedFile::step(bool forward)
 {
     if (Status st = ensureOpen(); !st)

@@ -235,6 +235,17 @@ public:
     // Deletes the current record. requires: a current record.
     Status remove();
     int64_t records();
+    // The number of records before the buffer's key values in `key`'s
+    // order; those equal in every part count when their id is below `id`
+    // (0: none of them, INT64_MAX: all). Each part is an index range count.
+    int64_t countBefore(int key, int64_t id);
+    // The id of the record that stands `place` records from the start of
+    // `key`'s order (0 when the order is shorter).
+    int64_t idAtPlace(int key, int64_t place);
+    // A value that changes whenever the file was written since it was last
+    // taken, through this process's connection or by another one: counts
+    // made under one value hold while it stands.
+    uint64_t changeStamp();
     // Rebuilds every key of the file.
     Status rebuildKeys();
     // The engine's own check of the file's structure; ok when it is sound.

@@ -89,3 +89,68 @@ TEST(ListPositions, TheLocatedRowIsInViewAndHighlighted)
     const QJsonObject down = currentRow(kit, "Names Browse", "List");
     EXPECT_TRUE(shownHighlighted(kit, "Names Browse", down.value("cells").toArray().at(kLastName).toString()));
 }
+
+// With 100,000 names the list's scroll bar stands for the whole file: its
+// thumb dragged to the middle of its track with the mouse shows the names
+// half-way through the order, and to the bottom the last ones.
+TEST(ListPositions, TheScrollBarSpansAHundredThousandNames)
+{
+    constexpr int count = 100000;
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.seed([] {
+        Context ctx;
+        KeyedFile& f = ctx.file(VenNam);
+        ASSERT_TRUE(f.open().ok());
+        WriteBatch batch(f);
+        for (int i = 1; i <= count; ++i) {
+            f.primeRecord();
+            f.rec().set(NAM::FIRSTNAME, "Ann");
+            f.rec().set(NAM::LASTNAME, QStringLiteral("Last%1").arg(i, 6, 10, QChar('0')));
+            ASSERT_TRUE(f.insert().ok());
+        }
+        ASSERT_TRUE(batch.commit().ok());
+        ctx.closeAll();
+    });
+    kit.start();
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    kit.activate("Main");
+    kit.key("F4");
+    ASSERT_TRUE(kit.waitWindow("Names Browse"));
+    ASSERT_TRUE(kit.waitFor([&] { return !kit.rows("Names Browse", "List").isEmpty(); }, "the names listed"));
+    auto shownNumbers = [&] {
+        std::vector<int> n;
+        for (const QJsonValue& r : kit.rows("Names Browse", "List"))
+            n.push_back(r.toObject().value("cells").toArray().at(kLastName).toString().mid(4).toInt());
+        return n;
+    };
+    Found bar;
+    ASSERT_TRUE(kit.waitFor([&] { return bool(bar = kit.control("Names Browse", "PlaceBar")); }, "the list's scroll bar"));
+    const QRect r = bar.rect();
+    ASSERT_GT(r.height(), 4 * r.width());
+    // The thumb held at `fromY` is dragged to `toY`.
+    auto drag = [&](int fromY, int toY) {
+        const int x = r.center().x();
+        kit.display().run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(fromY), "mousedown", "1"});
+        for (const int y : {(fromY + toY) / 2, toY})
+            kit.display().run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)});
+        kit.display().run("xdotool", {"mouseup", "1"});
+    };
+    ASSERT_EQ(shownNumbers().front(), 1);
+    // At the start the thumb lies just below the arrow at the top: dragged
+    // past the bottom of its track, the last names.
+    drag(r.top() + r.width() + 3, r.bottom() + 40);
+    EXPECT_TRUE(kit.waitFor([&] { return shownNumbers().back() == count; }, "the last names shown", 5000, false))
+        << "the last row shows " << shownNumbers().back();
+    // Now just above the arrow at the bottom: dragged to the track's middle
+    // (held a little above its bottom, a little before half-way).
+    drag(r.bottom() - r.width() - 3, r.center().y());
+    int top = 0;
+    kit.waitFor([&] { return (top = shownNumbers().front()) < 60000; }, "the rows half-way", 5000, false);
+    EXPECT_GT(top, count * 35 / 100);
+    EXPECT_LT(top, count * 55 / 100);
+    // The rows shown run on in order from there.
+    const std::vector<int> mid = shownNumbers();
+    for (size_t i = 1; i < mid.size(); ++i)
+        EXPECT_EQ(mid[i], mid[i - 1] + 1);
+}

@@ -408,6 +408,156 @@ TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
     }
 }
 
+// The list's scroll bar stands for the whole file: it lies over the view's
+// own, its thumb is as small as a page of 100,000 records, and a point of
+// its track reads the rows at that place in the order, the frozen part
+// following; the wheel and End move its thumb along.
+TEST(BrowseLists, TheScrollBarSpansTheWholeFile)
+{
+    WindowKit kit;
+    const int count = 100000;
+    std::vector<std::pair<QString, int>> many;
+    many.reserve(count);
+    for (int i = 0; i < count; ++i)
+        many.emplace_back(QStringLiteral("Name %1").arg(i, 6, 10, QChar('0')), i % 1000);
+    addSamples(many);
+    kit.start([] {
+        return std::make_unique<SampleBr>("SampleBr", ProcedureTraits{}, [](BrowseList& b) { b.freezeColumns(1); });
+    });
+    QTableView* v = kit.list("SampleBr");
+    auto* bar = v->findChild<QScrollBar*>("PlaceBar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar* own = v->verticalScrollBar();
+    EXPECT_EQ(QRect(own->mapTo(v, QPoint()), own->size()), QRect(bar->mapTo(v, QPoint()), bar->size()));
+    auto* frozen = v->findChild<QTableView*>("FrozenColumns");
+    const int page = bar->pageStep();
+    EXPECT_GE(bar->maximum(), count - page - 1);
+    auto top = [&] { return numberAt(v, v->rowAt(0)); };
+    EXPECT_EQ(top(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    // A drag of the thumb to points of the track: the rows there, in order.
+    for (const double at : {0.5, 0.25, 0.9, 0.1}) {
+        const QRect thumb = thumbOf(bar);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        const int groove = bar->height() - 2 * bar->width() - thumb.height();
+        const QPoint to(thumb.center().x(), bar->width() + thumb.height() / 2 + int(at * groove));
+        QTest::mouseMove(bar, (thumb.center() + to) / 2);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        kit.settle();
+        const int want = 1 + int(at * (count - page));
+        EXPECT_NEAR(top(), want, count / 100) << "dragged to " << at;
+        EXPECT_NEAR(bar->value(), top() - 1, 1) << "dragged to " << at;
+        EXPECT_EQ(frozen->rowAt(0), v->rowAt(0));
+        for (int r = 1; r < v->model()->rowCount(); ++r)
+            ASSERT_EQ(numberAt(v, r), numberAt(v, r - 1) + 1) << "dragged to " << at;
+    }
+    // The keys move the thumb with the rows: End to the end, Home back.
+    kit.keyInList("SampleBr", Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    kit.keyInList("SampleBr", Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    kit.keyInList("SampleBr", Qt::Key_PageDown);
+    kit.keyInList("SampleBr", Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), top() - 1);
+}
+
+// The sample names in name order, within a range of names, either way.
+class NamesBr : public WindowController {
+public:
+    NamesBr(bool ranged, bool reversed)
+        : WindowController("NamesBr", sampleBrowseDef(), ProcedureTraits{}), ranged_(ranged), reversed_(reversed)
+    {
+    }
+    BrowseList* browse = nullptr;
+
+protected:
+    bool setUp() override
+    {
+        auto b = std::make_unique<BrowseList>(*this, sampleFile(), sampleColumns());
+        b->addOrder(TST::NAMEKEY, TST::NAME, reversed_);
+        if (ranged_)
+            b->setRange(TST::NAME, QStringLiteral("Name 1000"), QStringLiteral("Name 1999"));
+        browse = b.get();
+        addPart(std::move(b));
+        return true;
+    }
+
+private:
+    bool ranged_, reversed_;
+};
+
+// The bar's count waits until the first page is shown and holds while the
+// file is not written: a record added elsewhere leaves it as it was when
+// the list refills, until the list has shown its rows and counts again. A
+// jump to a record (a name typed into the locator, a record stored) puts the
+// bar at its place, counted by the key, in the order as shown and within
+// range limits.
+TEST(BrowseLists, TheScrollBarIsCountedOnceThePageIsShown)
+{
+    WindowKit kit;
+    constexpr int count = 3000;
+    std::vector<std::pair<QString, int>> many;
+    for (int i = 1; i <= count; ++i)
+        many.emplace_back(QStringLiteral("Name %1").arg(i, 4, 10, QChar('0')), i % 100);
+    addSamples(many);
+    // Run on this thread it opens at once: nothing else has run since its
+    // first page was read.
+    run(std::make_unique<NamesBr>(false, false));
+    BrowseList* b = static_cast<NamesBr&>(kit.window("NamesBr")).browse;
+    EXPECT_EQ(b->model().places(), -1) << "counted before the first page was shown";
+    kit.settle();
+    auto* bar = b->view()->findChild<QScrollBar*>("PlaceBar");
+    ASSERT_NE(bar, nullptr);
+    const int page = bar->pageStep();
+    EXPECT_EQ(bar->maximum(), count - page);
+    addSamples({{"Name 9999", 1}}, count + 1);
+    b->refresh();
+    EXPECT_EQ(b->model().places(), count) << "counted again before the rows were shown";
+    kit.settle();
+    EXPECT_EQ(bar->maximum(), count + 1 - page);
+    kit.window("NamesBr").close(RequestCancelled);
+    kit.settle();
+
+    struct Case {
+        const char* what;
+        bool ranged, reversed;
+        int64_t (*place)(int number);
+    };
+    const Case cases[] = {
+        {"by name", false, false, [](int n) { return int64_t(n - 1); }},
+        {"by name within a range", true, false, [](int n) { return int64_t(n - 1000); }},
+        {"the last name first, within a range", true, true, [](int n) { return int64_t(1999 - n); }},
+    };
+    for (const Case& c : cases) {
+        kit.start([&] { return std::make_unique<NamesBr>(c.ranged, c.reversed); });
+        b = static_cast<NamesBr&>(kit.window("NamesBr")).browse;
+        bar = b->view()->findChild<QScrollBar*>("PlaceBar");
+        EXPECT_EQ(bar->maximum(), (c.ranged ? 1000 : count + 1) - bar->pageStep()) << c.what;
+        if (c.ranged) {
+            // The locator stays within the range: the list reads around a
+            // record as after its form stored it.
+            Context ctx;
+            KeyedFile& f = ctx.file(sampleFile());
+            ASSERT_TRUE(f.open());
+            f.rec().clear();
+            f.rec().set(TST::NUMBER, 1500);
+            ASSERT_TRUE(f.get(TST::NUMBERKEY));
+            b->showRecord(f.currentId(), f.rec());
+        } else {
+            b->view()->setFocus();
+            QTest::keyClicks(b->view(), "Name 1500");
+        }
+        kit.settle();
+        const int top = numberAt(b->view(), b->view()->rowAt(0));
+        EXPECT_NEAR(top, 1500, b->pageRows()) << c.what;
+        EXPECT_EQ(bar->value(), c.place(top)) << c.what;
+        kit.window("NamesBr").close(RequestCancelled);
+        kit.settle();
+    }
+}
+
 } // namespace
 } // namespace ven::test
 
