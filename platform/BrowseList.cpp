@@ -1030,7 +1030,10 @@ void BrowseList::detach()
     detached_ = true;
     if (!view_)
         return;
-    view_->removeEventFilter(keyFilter_);
+    // Off the view, its viewport and its scroll bar at once: their events
+    // go on as the window is destroyed, after the list.
+    delete keyFilter_;
+    keyFilter_ = nullptr;
     // Every connection made for the list has the model as its context.
     QObject::disconnect(view_->verticalScrollBar(), nullptr, model_, nullptr);
     if (placeBar_)
