@@ -142,6 +142,7 @@ protected:
         list->setSheet(QStringLiteral("Sheet"));
         list->setFilter([p = period_](const Record& r) { return p.lists(r); });
         list->addPopupItem(QStringLiteral("C&opy"), QStringLiteral("Copy"));
+        list->setForm([] { return makeProcedure(QStringLiteral("DiaryFr")); });
         list_ = list.get();
         addPart(std::move(list));
         limitToWindow(true);
@@ -229,28 +230,12 @@ private:
             return;
         }
         QPointer<DiaryBr> self(this);
-        callProcedure(QStringLiteral("DiaryFr"), request, [self, request](uint8_t response) {
+        list_->callForm(request, [self](uint8_t) {
             // The form clears it as it closes; a form that never opened did not.
             DiaryCopyRequested = 0;
-            if (self && self->isOpen())
-                self->formEnded(request, response);
+            if (self)
+                self->showRowButtons();
         });
-    }
-
-    void formEnded(uint8_t request, uint8_t response)
-    {
-        KeyedFile& f = list_->file();
-        takeInsertPrepared(f);  // a form that did not take the prepared record leaves nothing behind
-        if (request == InsertRecord && response != RequestCompleted && f.isOpen() && f.autoIncPending())
-            f.cancelAutoInc();
-        // The entry stored last is highlighted when the window lists it.
-        if (response == RequestCompleted && request != DeleteRecord && f.hasCurrent()) {
-            const int row = list_->model().loadAround(f.currentId(), f.rec(), list_->pageRows() * 2);
-            if (row >= 0)
-                list_->view()->setCurrentIndex(list_->model().index(row, 0));
-        }
-        list_->refresh();
-        showRowButtons();
     }
 
     void sendFax()

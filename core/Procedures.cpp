@@ -56,6 +56,12 @@ int startProcedure(const QString& name, const QString& parameter, uint8_t reques
     });
 }
 
+std::unique_ptr<WindowController> makeProcedure(const QString& name, const QString& parameter)
+{
+    const ProcedureMaker* make = find(name);
+    return make ? (*make)(parameter) : nullptr;
+}
+
 void callProcedure(const QString& name, uint8_t request, Done done, const QString& parameter)
 {
     const ProcedureMaker* make = find(name);

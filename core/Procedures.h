@@ -26,6 +26,9 @@ void clearProcedures();
 // before its set-up. Returns its thread number; 0 when the thread table is
 // full, or when it is not defined (after message 24).
 int startProcedure(const QString& name, const QString& parameter = {}, uint8_t request = 0);
+// Makes a procedure's controller by name; nullptr, after message 24, when it
+// is not defined.
+std::unique_ptr<WindowController> makeProcedure(const QString& name, const QString& parameter = {});
 // Runs a procedure on the current thread, the caller waiting until it ends;
 // `done` gets its response. An undefined one shows message 24 and answers 2.
 void callProcedure(const QString& name, uint8_t request, Done done = {}, const QString& parameter = {});

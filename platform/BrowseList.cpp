@@ -963,7 +963,7 @@ void BrowseList::editorClosed(QWidget* editor, QAbstractItemDelegate::EndEditHin
         return dropNewRow();
     const int r = newRow();
     if (r < 0)
-        return;
+        return placeEditedRow();
     // The window was left (another window or child of the frame, a message
     // of its own), or its frame's title bar was pressed: the new row waits
     // as typed until the person comes back to it. A child of the frame that
@@ -1192,6 +1192,21 @@ void BrowseList::editNextCell(bool forward)
     }
     if (r->id == 0)
         completeNewRow();  // Tab past the last cell leaves the row
+    else
+        placeEditedRow();
+}
+
+void BrowseList::placeEditedRow()
+{
+    if (!std::exchange(rowEdited_, false) || !view_ || detached_)
+        return;
+    const BrowseModel::Row* r = model_->row(view_->currentIndex().row());
+    if (!r || r->id == 0)
+        return;
+    // A changed key moves the row to its place in the order at once.
+    const int64_t id = r->id;
+    const Record rec = r->rec;
+    showRecord(id, rec);
 }
 
 void BrowseList::addPopupItem(const QString& text, const QString& control)
@@ -1624,8 +1639,7 @@ void BrowseList::callForm(uint8_t request, Done done)
         return;
     QPointer<WindowController> guard(&owner());
     const int64_t before = highlightedId();
-    CallRequest = request;
-    run(form_(), [this, guard, request, before, done](uint8_t response) {
+    auto ended = [this, guard, request, before, done](uint8_t response) {
         if (!guard || !guard->isOpen())
             return;
         // A form that did not take the prepared record leaves nothing behind.
@@ -1639,7 +1653,16 @@ void BrowseList::callForm(uint8_t request, Done done)
             stored_();
         if (done)
             done(response);
-    });
+    };
+    CallRequest = request;
+    std::unique_ptr<WindowController> form = form_();
+    if (!form) {
+        // No form to run (its maker told why): the list ends as after a cancel.
+        CallRequest = NoRequest;
+        CallResponse = RequestCancelled;
+        return ended(RequestCancelled);
+    }
+    run(std::move(form), std::move(ended));
 }
 
 void BrowseList::showRecord(int64_t id, const Record& probe)
@@ -1726,6 +1749,7 @@ bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
     }
     model_->setRowRecord(row, f.rec(), f.currentId());
     file().rec() = f.rec();
+    rowEdited_ = true;
     return true;
 }
 

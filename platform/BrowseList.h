@@ -315,6 +315,8 @@ private:
     void editorClosed(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void dropNewRow();
     void completeNewRow();
+    // A stored row, its editor closed, takes its place in the list's order.
+    void placeEditedRow();
     // The first editable cell of a new row that a person must still fill
     // (the column), with the words that say so; -1 when none is blank.
     int blankRequiredColumn(const Record& r, QString* words = nullptr) const;
@@ -350,6 +352,7 @@ private:
     bool reopening_ = false;  // an editor is about to open again on a kept row
     int reopenField_ = -2;    // the kept new row's field to open once the window is active again
     int refusedRow_ = -1;     // the row whose edited cell the file refused
+    bool rowEdited_ = false;  // a stored row's cell was changed in place
     Buttons buttons_;
     bool inPlace_ = false;
     int formatList_ = 1;

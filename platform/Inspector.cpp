@@ -103,8 +103,29 @@ std::vector<QWidget*> shownWindows()
     return v;
 }
 
+// A number that names a shown window for as long as it lives: neither its
+// title (a clock's changes each second) nor its X id (the frame's children
+// share the frame's) does.
+QString serialOf(QWidget* w)
+{
+    static quint64 next = 0;
+    QVariant id = w->property("inspectorSerial");
+    if (!id.isValid()) {
+        id = ++next;
+        w->setProperty("inspectorSerial", id);
+    }
+    return id.toString();
+}
+
 QWidget* windowTitled(const QString& title)
 {
+    // "id:<serial>" names one shown window.
+    if (title.startsWith(QLatin1String("id:"))) {
+        for (QWidget* w : shownWindows())
+            if (serialOf(w) == title.mid(3))
+                return w;
+        return nullptr;
+    }
     // "xid:<id>" names one window of several with the same title (the alarm windows have none).
     if (title.startsWith(QLatin1String("xid:"))) {
         for (QWidget* w : shownWindows())
@@ -474,7 +495,8 @@ QJsonObject windowJson(QWidget* w)
             {"minimized", w->isMinimized()},
             {"enabled", w->isEnabled()},
             {"child", qobject_cast<QMdiSubWindow*>(w) != nullptr},
-            {"xid", QString::number(quintptr(w->window()->winId()))}};
+            {"xid", QString::number(quintptr(w->window()->winId()))},
+            {"id", serialOf(w)}};
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
         // The close box the frame draws on its child's title bar.
         QStyleOptionTitleBar t;

@@ -475,9 +475,13 @@ QString longestText(const Picture& p)
     case Picture::Kind::Time: keep(formatTimeWith((22 * 3600 + 22 * 60 + 22) * 100 + 1, p)); break;
     case Picture::Kind::Number:
         // The most digits that still fit, negative where the picture allows it.
+        // Past 15 digits the nines round up to the next power of ten: the
+        // double just below it has as many digits.
         for (int digits = std::max(p.size, 1); digits > 0 && longest.isEmpty(); --digits) {
-            const double v = (std::pow(10.0, digits) - 1) / std::pow(10.0, p.decimals) * (p.minus ? -1 : 1);
-            if (const QString s = formatNumberWith(v, p); !s.contains('#'))
+            double v = (std::pow(10.0, digits) - 1) / std::pow(10.0, p.decimals);
+            if (v >= std::pow(10.0, digits - p.decimals))
+                v = std::nextafter(v, 0.0);
+            if (const QString s = formatNumberWith(p.minus ? -v : v, p); !s.contains('#'))
                 keep(s);
         }
         break;

@@ -484,4 +484,16 @@ inline void expectEveryFocusPairHolds(const char* procedure, std::unique_ptr<Win
     }
 }
 
+// A form for expectEveryFocusPairHolds: its procedure and how it is made.
+struct FocusForm {
+    const char* procedure;
+    std::unique_ptr<WindowController> (*make)();
+};
+
+inline void expectEveryFocusPairHolds(std::initializer_list<FocusForm> forms)
+{
+    for (const FocusForm& f : forms)
+        expectEveryFocusPairHolds(f.procedure, f.make);
+}
+
 } // namespace ven::test

@@ -12,15 +12,9 @@ using namespace ven::test;
 
 TEST(FocusRules, ClicksBetweenEveryPairOfFieldsLeaveEachCalendarFormWorking)
 {
-    struct Form {
-        const char* procedure;
-        std::unique_ptr<WindowController> (*make)();
-    };
-    const Form forms[] = {
+    expectEveryFocusPairHolds({
         {"DiaryFr", [] { return makeDiaryFr({}); }},
         {"UpdateVenAlarm", [] { return makeUpdateVenAlarm({}); }},
         {"ProjectFr", [] { return makeProjectFr({}); }},
-    };
-    for (const Form& f : forms)
-        expectEveryFocusPairHolds(f.procedure, f.make);
+    });
 }

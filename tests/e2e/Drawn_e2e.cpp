@@ -85,6 +85,7 @@ void seedListData(E2eKit& kit)
 // shows every column.
 void seedExtremes(E2eKit& kit)
 {
+    seedFieldExtremes(kit);
     kit.seed([] {
         Context ctx;
         const struct { const char* type; int number; double amount; } accounts[] = {
@@ -118,28 +119,6 @@ void seedExtremes(E2eKit& kit)
     });
 }
 
-QString keyOf(const QJsonObject& w)
-{
-    return w.value("procedure").toString() + "|" + w.value("class").toString() + "|" + w.value("title").toString();
-}
-
-std::set<QString> shownKeys(const E2eKit& kit)
-{
-    std::set<QString> keys;
-    for (const QJsonValue& w : kit.windows())
-        keys.insert(keyOf(w.toObject()));
-    return keys;
-}
-
-std::vector<Found> newWindows(const E2eKit& kit, const std::set<QString>& before)
-{
-    std::vector<Found> v;
-    for (const QJsonValue& w : kit.windows())
-        if (!before.count(keyOf(w.toObject())) && w.toObject().value("class").toString() != "QMenu")
-            v.push_back(Found{w.toObject()});
-    return v;
-}
-
 QString described(const QJsonArray& clipped)
 {
     QStringList out;
@@ -160,12 +139,12 @@ QString described(const QJsonArray& clipped)
 void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const QString& what)
 {
     const QRect screen = kit.screen();
-    for (const Found& w : newWindows(kit, before)) {
+    for (const Found& w : kit.openedSince(before)) {
         const QString title = w.title();
         // The frame as the window manager draws it once it has placed the
         // window, not as the program believes it (which lacks the title
         // bar and borders until it learns them).
-        const Found placed = kit.waitWindow(title, 3000);
+        const Found placed = kit.waitWindow(w.name(), 3000);
         const QRect frame = kit.frameOf(placed ? placed : w);
         EXPECT_TRUE(screen.contains(frame))
             << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << frame.x() << "," << frame.y() << " "
@@ -177,7 +156,7 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
             QRect area, r;
             kit.waitFor([&] {
                 area = kit.control("Main", "Area").rect();
-                r = kit.window(title).rect();
+                r = kit.window(w.name()).rect();
                 return area.contains(r);
             }, QString(), 3000, false);
             EXPECT_TRUE(area.contains(r)) << what.toStdString() << ": \"" << title.toStdString() << "\" at (" << r.x()
@@ -189,7 +168,7 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
         // by the window's design; every other text shows whole.
         auto cut = [&] {
             QJsonArray out;
-            for (const QJsonValue& c : kit.clipped(title))
+            for (const QJsonValue& c : kit.clipped(w.name()))
                 if (!c.toObject().value("free").toBool())
                     out.append(c);
             return out;
@@ -207,32 +186,26 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
 void closeNewWindows(E2eKit& kit, const std::set<QString>& before, bool mustClose = true)
 {
     for (int round = 0; round < 8; ++round) {
-        const std::vector<Found> opened = newWindows(kit, before);
+        const std::vector<Found> opened = kit.openedSince(before);
         if (opened.empty())
             return;
         const Found w = opened.back();
         const QString title = w.title();
-        const QString key = keyOf(w.json);
-        auto gone = [&] {
-            for (const QJsonValue& o : kit.windows())
-                if (keyOf(o.toObject()) == key)
-                    return false;
-            return true;
-        };
+        auto gone = [&] { return !kit.window(w.name()); };
         // A window the inspector opened had no click of the user's to give
         // it the focus, and the window manager may map it below the active
         // one: it is activated (again, while the frame keeps the focus)
         // before its key.
         bool closed = false;
         for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-            kit.activate(title);
-            kit.waitFor([&] { return kit.activeTitle() == title; }, QString(), 1500, false);
+            kit.activate(w.name());
+            kit.waitFor([&] { return kit.window(w.name()).json.value("active").toBool(); }, QString(), 1500, false);
             kit.key(w.json.value("class").toString() == "QMessageBox" ? "Return" : "Escape");
             closed = kit.waitFor(gone, QString(), 2000, false);
         }
         if (closed)
             continue;
-        kit.clickCloseBox(title);
+        kit.clickCloseBox(w.name());
         if (!kit.waitFor(gone, "\"" + title + "\" to close", 5000, mustClose))
             return;
     }
@@ -246,9 +219,9 @@ void eachWindowOf(E2eKit& kit, const std::string& family, bool mustClose,
     for (const Shown& s : families().at(family)) {
         const QString what = QString::fromLatin1(s.procedure);
         SCOPED_TRACE(what.toStdString());
-        const std::set<QString> before = shownKeys(kit);
+        const std::set<QString> before = kit.shownKeys();
         kit.startProcedure(what, s.request, QString::fromLatin1(s.parameter));
-        if (!kit.waitFor([&] { return !newWindows(kit, before).empty(); }, what + " to open its window", 8000))
+        if (!kit.waitFor([&] { return !kit.openedSince(before).empty(); }, what + " to open its window", 8000))
             continue;
         check(what, before);
         closeNewWindows(kit, before, mustClose);
@@ -305,7 +278,7 @@ TEST(Placement, ACentredWindowIsCentredWithItsFrameOnTheAvailableArea)
     const QRect area = kit.screen();
     for (const char* procedure : {"AboutWnd", "Y2K_ClockWnd"}) {
         SCOPED_TRACE(procedure);
-        const std::set<QString> before = shownKeys(kit);
+        const std::set<QString> before = kit.shownKeys();
         kit.startProcedure(procedure);
         const Found w = kit.waitWindow(procedure);
         ASSERT_TRUE(w);
@@ -407,9 +380,9 @@ TEST_P(GlyphsWhole, EveryEntryDrawsAccentedCapitalsAndDescendersWhole)
     qunsetenv("QT_SCALE_FACTOR");
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
     eachWindowOf(kit, GetParam().family, false, [&](const QString& what, const std::set<QString>& before) {
-        for (const Found& w : newWindows(kit, before)) {
-            kit.waitWindow(w.title(), 3000);  // laid out at its place
-            const QJsonArray cut = kit.glyphsCut(w.title(), sample);
+        for (const Found& w : kit.openedSince(before)) {
+            kit.waitWindow(w.name(), 3000);  // laid out at its place
+            const QJsonArray cut = kit.glyphsCut(w.name(), sample);
             QStringList told;
             for (const QJsonValue& c : cut) {
                 const QJsonObject o = c.toObject();

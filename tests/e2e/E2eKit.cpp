@@ -332,6 +332,12 @@ QJsonArray E2eKit::windows() const
 Found E2eKit::window(const QString& title) const
 {
     const QJsonArray all = windows();
+    if (title.startsWith(QLatin1String("id:"))) {
+        for (const QJsonValue& w : all)
+            if (w.toObject().value("id").toString() == title.mid(3))
+                return Found{w.toObject()};
+        return {};
+    }
     for (const QJsonValue& w : all)
         if (w.toObject().value("title").toString() == title)
             return Found{w.toObject()};
@@ -577,6 +583,28 @@ void E2eKit::startProcedure(const QString& name, int request, const QString& par
 {
     const QJsonObject answer = ask("start\t" + name + "\t" + QString::number(request) + "\t" + parameter).toObject();
     EXPECT_EQ(answer.value("started").toString(), name) << "the inspector did not start " << name.toStdString();
+}
+
+QString E2eKit::keyOf(const QJsonObject& w)
+{
+    return w.value("procedure").toString() + "|" + w.value("class").toString() + "|" + w.value("id").toString();
+}
+
+std::set<QString> E2eKit::shownKeys() const
+{
+    std::set<QString> keys;
+    for (const QJsonValue& w : windows())
+        keys.insert(keyOf(w.toObject()));
+    return keys;
+}
+
+std::vector<Found> E2eKit::openedSince(const std::set<QString>& before, bool menus) const
+{
+    std::vector<Found> v;
+    for (const QJsonValue& w : windows())
+        if (!before.count(keyOf(w.toObject())) && (menus || w.toObject().value("class").toString() != "QMenu"))
+            v.push_back(Found{w.toObject()});
+    return v;
 }
 
 void E2eKit::activate(const QString& title) const

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct Found {
     QRect rect() const;
     QString text() const { return json.value("text").toString(); }
     QString title() const { return json.value("title").toString(); }
+    // Names this one window in the kit's calls, whatever its title shows.
+    QString name() const { return "id:" + json.value("id").toString(); }
     explicit operator bool() const { return !json.isEmpty(); }
 };
 
@@ -106,10 +109,19 @@ public:
     QJsonValue ask(const QString& question) const;
     QJsonArray windows() const;
     // A window by its title, the start of its title, or its procedure's name
-    // ("Main" is the frame, whatever its title shows); every call that names
-    // a window takes the same.
+    // ("Main" is the frame, whatever its title shows), or "id:" and the
+    // inspector's id for it (`Found::name()`); every call that names a window
+    // takes the same.
     Found window(const QString& title) const;
     Found frame() const;                        // the frame, whatever its title shows
+    // A shown window by what does not change while it lives (a clock's and
+    // the frame's titles do, and the frame's children share its X id).
+    static QString keyOf(const QJsonObject& w);
+    std::set<QString> shownKeys() const;
+    // The windows shown now that were not among `before`, in the inspector's
+    // order (the frame's children first, then the top-level windows);
+    // popup menus only when asked.
+    std::vector<Found> openedSince(const std::set<QString>& before, bool menus = false) const;
     Found waitWindow(const QString& title, int ms = 10000) const;
     bool waitGone(const QString& title, int ms = 10000) const;
     // A top-level window's frame (title bar and borders) where the window

@@ -244,3 +244,46 @@ TEST_F(InPlaceRows, ARefusedRowStaysAsTypedWithTheCursorInTheCellAtFault)
     kit.menu("&File", {"E&xit"});
     kit.expectOrderlyEnd();
 }
+
+// A mailing label whose zip code is changed in place moves at once to its
+// place in the print order, highlighted in view, as Enter stores it.
+TEST_F(InPlaceRows, AChangedLabelMovesToItsPlaceInTheOrderAtOnce)
+{
+    const QString labels = QStringLiteral("Mailing Labels");
+    kit.prepareFolder();
+    kit.seed([] {
+        Context ctx;
+        for (int i = 1; i <= 30; ++i)
+            putRecord(ctx, VenStick, [i](Record& r) {
+                r.set(STI::RECNO, i);
+                r.set(STI::DUPLO, 1);
+                r.set(STI::LASTNAME, QStringLiteral("Berg %1").arg(i, 2, 10, QChar('0')));
+                r.set(STI::ZIPCODE, QString::number(1000 + i));
+            });
+        ctx.closeAll();
+    });
+    startWith("StickersBr", labels);
+    ASSERT_TRUE(shownRows(kit, labels).value(0).contains("|Berg 01|")) << shownRows(kit, labels).join(" / ").toStdString();
+    kit.clickControl(labels, "Change");
+    ASSERT_TRUE(kit.waitFor([&] { return editing(kit, labels); }, "the row's editor"));
+    for (int cell = 0; cell < 4; ++cell)
+        tab(labels);
+    typeCell(labels, "9999");
+    kit.key("Return");
+    auto current = [&] {
+        for (const QJsonValue& r : kit.rows(labels, "List"))
+            if (r.toObject().value("current").toBool()) {
+                QStringList cells;
+                for (const QJsonValue& c : r.toObject().value("cells").toArray())
+                    cells << c.toString().trimmed();
+                return cells.join('|');
+            }
+        return QString();
+    };
+    EXPECT_TRUE(kit.waitFor([&] { return current().contains("|Berg 01|") && current().contains("|9999|"); },
+                            "the changed label highlighted in view"))
+        << current().toStdString() << " / " << shownRows(kit, labels).join(" / ").toStdString();
+    EXPECT_FALSE(shownRows(kit, labels).value(0).contains("|Berg 01|")) << shownRows(kit, labels).join(" / ").toStdString();
+    kit.clickCloseBox(labels);
+    ASSERT_TRUE(kit.waitGone(labels));
+}

@@ -21,36 +21,17 @@ using namespace ven::e2e;
 
 namespace {
 
-// A window by its procedure, class and title (the frame's title is its clock).
-QString windowKey(const QJsonObject& o)
-{
-    const QString procedure = o.value("procedure").toString();
-    return procedure + "|" + o.value("class").toString() + "|" + (procedure == "Main" ? QString() : o.value("title").toString());
-}
-
-std::vector<Found> newWindows(const E2eKit& kit, const std::set<QString>& before)
-{
-    std::vector<Found> v;
-    for (const QJsonValue& w : kit.windows())
-        if (!before.count(windowKey(w.toObject())) && w.toObject().value("class").toString() != "QMenu")
-            v.push_back(Found{w.toObject()});
-    return v;
-}
-
 // Starts the program with the small data set; the windows shown then.
 std::set<QString> startSeeded(E2eKit& kit)
 {
     kit.prepareFolder();
     seedSmallDataSet(kit);
     kit.start();
-    std::set<QString> keys;
     // The frame grows to its first size as the window manager answers:
     // the walk starts once it is placed.
     if (!kit.waitFor([&] { return bool(kit.frame()); }, "the frame") || !kit.waitWindow("Main"))
-        return keys;
-    for (const QJsonValue& w : kit.windows())
-        keys.insert(windowKey(w.toObject()));
-    return keys;
+        return {};
+    return kit.shownKeys();
 }
 
 // Every window opened since `before` lies on the screen and closes by its
@@ -59,22 +40,22 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before, const QString
 {
     const QRect screen = kit.screen();
     for (int round = 0; round < 8; ++round) {
-        std::vector<Found> opened = newWindows(kit, before);
+        std::vector<Found> opened = kit.openedSince(before);
         if (opened.empty())
             return;
-        const Found w = kit.waitWindow(opened.back().title());  // where it settles
+        const Found w = kit.waitWindow(opened.back().name());  // where it settles
         if (!w)
             continue;  // it closed by itself
         EXPECT_TRUE(screen.contains(w.rect())) << what.toStdString() << ": \"" << w.title().toStdString()
                                                << "\" lies partly outside the screen";
-        const QString title = w.title();
+        const QString name = w.name();
         // Esc first, as a person cancels; then the close box where there is one.
-        kit.activate(title);
+        kit.activate(name);
         kit.key(w.json.value("class").toString() == "QMessageBox" ? "Return" : "Escape");
-        if (kit.waitFor([&] { return !kit.window(title); }, QString(), 2000, false))
+        if (kit.waitFor([&] { return !kit.window(name); }, QString(), 2000, false))
             continue;
-        kit.clickCloseBox(title);
-        if (!kit.waitGone(title, 5000)) {
+        kit.clickCloseBox(name);
+        if (!kit.waitGone(name, 5000)) {
             ADD_FAILURE() << what.toStdString() << ": " << QJsonDocument(w.json).toJson(QJsonDocument::Compact).toStdString()
                           << " closes neither by Esc nor by its close box";
             return;
@@ -88,9 +69,9 @@ void closeNewWindows(E2eKit& kit, const std::set<QString>& before, const QString
 void exitWithWindowsOpen(E2eKit& kit, const std::set<QString>& base, const std::vector<std::function<void()>>& opens)
 {
     for (const auto& open : opens) {
-        const size_t before = newWindows(kit, base).size();
+        const size_t before = kit.openedSince(base).size();
         open();
-        ASSERT_TRUE(kit.waitFor([&] { return newWindows(kit, base).size() > before; }, "a window to stay open"));
+        ASSERT_TRUE(kit.waitFor([&] { return kit.openedSince(base).size() > before; }, "a window to stay open"));
     }
     kit.menu("&File", {"E&xit"});
     kit.expectOrderlyEnd();
@@ -142,7 +123,7 @@ TEST_P(FrameMenu, EveryItemOpensOnTheScreenAndCloses)
         // seconds; the quick memo goes to the desktop's editor instead.
         const Command* c = frameCommand(e.number);
         if (c && c->procedure && e.number != -26)
-            kit.waitFor([&] { return !newWindows(kit, base).empty(); }, what + " to open its window", 5000);
+            kit.waitFor([&] { return !kit.openedSince(base).empty(); }, what + " to open its window", 5000);
         else
             kit.waitFor([&] { return kit.windows().size() > 0; }, what);
         closeNewWindows(kit, base, what);
@@ -228,7 +209,7 @@ TEST(FrameToolbar, EveryButtonOpensOnTheScreenAndCloses)
         kit.click(button);
         const Command* c = frameCommand(b.number);
         if (c && c->procedure)
-            kit.waitFor([&] { return !newWindows(kit, base).empty(); }, what + " to open its window", 5000);
+            kit.waitFor([&] { return !kit.openedSince(base).empty(); }, what + " to open its window", 5000);
         closeNewWindows(kit, base, what);
         ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
         if (keep.count(b.number))
@@ -261,9 +242,9 @@ TEST(FrameHotKeys, EveryKeyOpensOnTheScreenAndCloses)
         kit.activate("Main");
         kit.key(xKeyName(h.key));
         if (h.procedure)
-            kit.waitFor([&] { return !newWindows(kit, base).empty(); }, what + " to open its window", 5000);
+            kit.waitFor([&] { return !kit.openedSince(base).empty(); }, what + " to open its window", 5000);
         else
-            EXPECT_TRUE(newWindows(kit, base).empty()) << what.toStdString() << " opened a window";
+            EXPECT_TRUE(kit.openedSince(base).empty()) << what.toStdString() << " opened a window";
         closeNewWindows(kit, base, what);
         ASSERT_TRUE(kit.running()) << what.toStdString() << " ended the program";
     }

@@ -148,3 +148,18 @@ TEST(Picture, FormatAndParseRoundTrip)
         }
     }
 }
+
+// The longest text a number picture shows has as many characters as its
+// largest value does, also past the digits a double holds exactly.
+TEST(Picture, TheLongestTextOfANumberPictureIsAsLongAsItsLargestValue)
+{
+    struct Case { const char* picture; double largest; };
+    for (const Case& c : {Case{"N-20_.9B", -9999999.999999998}, Case{"n-14.2B", -99999999.99}, Case{"n06", 999999},
+                          Case{"n-11.2B", -999999.99}}) {
+        SCOPED_TRACE(c.picture);
+        const Picture p = Picture::parse(QString::fromLatin1(c.picture));
+        const QString largest = formatNumber(c.largest, QString::fromLatin1(c.picture));
+        ASSERT_FALSE(largest.contains('#')) << largest.toStdString();
+        EXPECT_EQ(longestText(p).trimmed().size(), largest.trimmed().size()) << longestText(p).toStdString();
+    }
+}

@@ -12,15 +12,9 @@ using namespace ven::test;
 
 TEST(FocusRules, ClicksBetweenEveryPairOfFieldsLeaveEachRegisterFormWorking)
 {
-    struct Form {
-        const char* procedure;
-        std::unique_ptr<WindowController> (*make)();
-    };
-    const Form forms[] = {
+    expectEveryFocusPairHolds({
         {"MoneyFr", [] { return makeMoneyFr({}); }},
         {"NameFr", [] { return makeNameFr({}); }},
         {"AccountsFr", [] { return makeAccountsFr({}); }},
-    };
-    for (const Form& f : forms)
-        expectEveryFocusPairHolds(f.procedure, f.make);
+    });
 }

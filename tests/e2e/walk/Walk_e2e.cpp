@@ -90,29 +90,13 @@ void seedLargeDiary(E2eKit& kit, int count)
     });
 }
 
-// A window by what does not change while it is shown (a clock's or the
-// frame's title does).
-QString keyOf(const QJsonObject& w)
-{
-    return w.value("procedure").toString() + "|" + w.value("class").toString() + "|" + w.value("xid").toString();
-}
-
-std::set<QString> shownKeys(const E2eKit& kit)
-{
-    std::set<QString> keys;
-    for (const QJsonValue& w : kit.windows())
-        keys.insert(keyOf(w.toObject()));
-    return keys;
-}
-
-// The windows opened since `before`, in the inspector's order (the newest
-// last). A tool tip is no window: it has no frame, and it goes by itself.
+// The windows the walk opened since `before`, popup menus among them, in
+// the kit's order (the newest last). A tool tip is no window: it has no
+// frame, and it goes by itself.
 std::vector<Found> opened(const E2eKit& kit, const std::set<QString>& before)
 {
-    std::vector<Found> v;
-    for (const QJsonValue& w : kit.windows())
-        if (!before.count(keyOf(w.toObject())) && w.toObject().value("class").toString() != "QTipLabel")
-            v.push_back(Found{w.toObject()});
+    std::vector<Found> v = kit.openedSince(before, true);
+    std::erase_if(v, [](const Found& w) { return w.json.value("class").toString() == "QTipLabel"; });
     return v;
 }
 
@@ -152,7 +136,7 @@ public:
     {
         QElapsedTimer took;
         took.start();
-        before_ = shownKeys(kit_);
+        before_ = kit_.shownKeys();
         if (!open())
             return kit_.running() || fail("the program ended while the window opened");
         const QRect screen = kit_.screen();
@@ -410,13 +394,7 @@ private:
             if (mine.empty())
                 return;
             const Found w = newest(mine);
-            const QString key = keyOf(w.json);
-            auto gone = [&] {
-                for (const QJsonValue& o : kit_.windows())
-                    if (keyOf(o.toObject()) == key)
-                        return false;
-                return true;
-            };
+            auto gone = [&] { return !kit_.window(w.name()); };
             const QString cls = w.json.value("class").toString();
             if (cls != "QMenu" && !w.json.value("child").toBool())
                 kit_.display().run("xdotool", {"windowactivate", w.json.value("xid").toString()});
@@ -428,9 +406,7 @@ private:
             if (cls != "QMenu") {
                 // The pointer away first: the kit's click waits for it to move.
                 kit_.display().run("xdotool", {"mousemove", "0", "0"});
-                // A clock's title changes each second: named by its procedure.
-                const QString procedure = w.json.value("procedure").toString();
-                kit_.clickCloseBox(cls == "QMessageBox" || procedure.isEmpty() ? w.title() : procedure);
+                kit_.clickCloseBox(w.name());
             }
             if (!kit_.waitFor(gone, QString(), 5000, false) && round >= 10)
                 ADD_FAILURE() << "seed " << seed_ << ", " << shown_.procedure << ": \"" << w.title().toStdString()
