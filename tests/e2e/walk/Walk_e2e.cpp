@@ -496,6 +496,13 @@ TEST_P(Walk, AnyOrderOfClicksAndKeysLeavesTheProgramRunningAndItEndsInOrder)
     }
     std::fprintf(stderr, "walk %s: %zu windows, %zu seeds, %d walks, %d events\n", GetParam().c_str(), windows.size(),
                  seeds.size(), walks, events);
+    // As a person does, the frame made the active window first and the
+    // pointer taken off the menu bar: the window manager may leave no window
+    // active once the last walked one closed, and a click on the menu of an
+    // inactive frame opens a menu that the activation closes at once (the
+    // kit clicks again, and its click waits for the pointer to move).
+    kit.display().run("xdotool", {"mousemove", "0", "0"});
+    kit.activate("Main");
     kit.menu("&File", {"E&xit"});
     kit.expectOrderlyEnd(30000);
 }
