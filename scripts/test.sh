@@ -14,9 +14,7 @@ ctest --test-dir build -j4 -L e2e --output-on-failure
 # The offscreen tests (the maintenance tests and their stress over 100,000
 # diary entries among them) and the random-input walk once more, built under
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan; any report
-# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build. Two
-# walks run in the build above only: the calendar lists' over 20,000 diary
-# entries, for its time under the sanitiser, and the register forms', whose
-# input can reach the frame's Lock at the sanitiser's pace, a window that
-# waits for a password the walk does not know.
-SKIP='^Walk\.(CalendarLists|RegistersForms)$' bash scripts/sanitised-tests.sh address
+# fails. VEN_WALK_SEEDS / VEN_WALK_EVENTS choose the walk as in build; the
+# calendar lists' walk over 20,000 diary entries runs in the build above only,
+# for its time under the sanitiser.
+SKIP='^Walk\.CalendarLists$' bash scripts/sanitised-tests.sh address

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <random>
@@ -35,6 +36,9 @@ namespace {
 const std::vector<uint32_t> kCiSeeds = {20261210, 2};
 constexpr int kCiEvents = 80;
 constexpr int kHangMs = 5000;
+// The password the walk locks the program with when its input opens the
+// lock window: the lock's password is typed on the spot, at most 8 characters.
+const QString kLockPassword = QStringLiteral("walk2026");
 
 struct WalkRun {
     std::vector<uint32_t> seeds;
@@ -86,6 +90,16 @@ void seedLargeDiary(E2eKit& kit, int count)
     });
 }
 
+// The windows the walk opened since `before`, popup menus among them, in
+// the kit's order (the newest last). A tool tip is no window: it has no
+// frame, and it goes by itself.
+std::vector<Found> opened(const E2eKit& kit, const std::set<QString>& before)
+{
+    std::vector<Found> v = kit.openedSince(before, true);
+    std::erase_if(v, [](const Found& w) { return w.json.value("class").toString() == "QTipLabel"; });
+    return v;
+}
+
 // The window that takes the next event, of those the walk opened: a popup
 // menu, else the last one enabled (the inspector lists the top-level
 // windows in no order of their opening, and a window that waits for
@@ -126,15 +140,15 @@ public:
         if (!open())
             return kit_.running() || fail("the program ended while the window opened");
         const QRect screen = kit_.screen();
-        for (int i = 0; i < events_; ++i) {
-            std::vector<Found> mine = kit_.openedSince(before_, true);
+        while (sent_ < events_) {
+            if (!mindTheLock())
+                return false;
+            const std::vector<Found> mine = opened(kit_, before_);
             if (mine.empty()) {
                 // The window closed itself (Esc, Cancel, OK): open it again.
                 if (++reopened_ > 20 || !open())
                     break;
-                mine = kit_.openedSince(before_, true);
-                if (mine.empty())
-                    break;
+                continue;
             }
             QElapsedTimer t;
             t.start();
@@ -146,7 +160,7 @@ public:
                 std::fprintf(stderr, "  %s (%lld ms, checked in %lld ms)\n", qPrintable(recent_.back()), stepped, t.elapsed() - stepped);
         }
         // Every window still open lies on the screen.
-        for (const Found& w : kit_.openedSince(before_, true))
+        for (const Found& w : opened(kit_, before_))
             if (!w.json.value("child").toBool() && !w.json.value("minimized").toBool()
                 && w.json.value("class").toString() != "QMenu") {
                 const QRect f = kit_.frameOf(w);
@@ -170,7 +184,7 @@ private:
     bool open()
     {
         kit_.startProcedure(QString::fromLatin1(shown_.procedure), shown_.request, QString::fromLatin1(shown_.parameter));
-        return kit_.waitFor([&] { return !kit_.openedSince(before_, true).empty(); }, QString(), 8000, false);
+        return kit_.waitFor([&] { return !opened(kit_, before_).empty(); }, QString(), 8000, false);
     }
 
     // A click at a place; `--sync` is left out, since xdotool waits for
@@ -294,6 +308,60 @@ private:
         }
     }
 
+    // The lock window, when the walk's input reached the frame's Lock
+    // command: it waits for a password typed on the spot, which random
+    // input would make one the walk does not know. So the walk sends it no
+    // random input and uses it as a person who knows their password does:
+    // locks with one, sees the program hide, opens it with the same and
+    // sees the windows come back. False (with the test failed) when the
+    // lock does not behave so.
+    bool mindTheLock()
+    {
+        const QString lock = QStringLiteral("LockVendrolixWnd");
+        if (!kit_.window(lock))
+            return true;
+        note("the lock window shows: lock with the walk's password and open again");
+        if (!kit_.control(lock, "Lock").json.value("enabled").toBool())
+            return fail("the program was locked with a password the walk did not choose");
+        // The top-level windows the lock hides and its opening shows again.
+        std::set<QString> shown;
+        for (const QJsonValue& v : kit_.windows()) {
+            const QJsonObject w = v.toObject();
+            if (!w.value("child").toBool() && w.value("class").toString() != "QMenu" && w.value("procedure").toString() != lock
+                && w.value("procedure").toString() != "Main")
+                shown.insert(w.value("xid").toString());
+        }
+        auto typeInto = [&](const char* field) {
+            kit_.display().run("xdotool", {"windowactivate", kit_.window(lock).json.value("xid").toString()});
+            click(kit_.control(lock, field).rect().center());
+            kit_.key("End");
+            kit_.key("shift+Home");
+            kit_.key("BackSpace");
+            kit_.type(kLockPassword);
+            kit_.key("Return");
+        };
+        auto frameHidden = [&] {
+            const Found f = kit_.frame();
+            return !f || f.json.value("minimized").toBool();
+        };
+        typeInto("LockPwd");
+        if (!kit_.waitFor([&] { return kit_.control(lock, "OpenPwd").json.value("enabled").toBool() && frameHidden(); },
+                          QString(), 10000, false))
+            return fail("the lock did not lock and hide the frame");
+        typeInto("OpenPwd");
+        if (!kit_.waitGone(lock, 10000))
+            return fail("the lock's own password did not open it");
+        auto allBack = [&] {
+            std::set<QString> now;
+            for (const QJsonValue& v : kit_.windows())
+                now.insert(v.toObject().value("xid").toString());
+            return !frameHidden() && std::includes(now.begin(), now.end(), shown.begin(), shown.end());
+        };
+        if (!kit_.waitFor(allBack, QString(), 10000, false))
+            return fail("the frame and the windows the lock hid did not come back once it opened");
+        return healthy();
+    }
+
     // The program still runs, answers within 5 s and printed no sanitiser report.
     bool healthy()
     {
@@ -320,7 +388,9 @@ private:
     void closeAll()
     {
         for (int round = 0; round < 12; ++round) {
-            const std::vector<Found> mine = kit_.openedSince(before_, true);
+            if (!mindTheLock())
+                return;
+            const std::vector<Found> mine = opened(kit_, before_);
             if (mine.empty())
                 return;
             const Found w = newest(mine);
@@ -426,6 +496,13 @@ TEST_P(Walk, AnyOrderOfClicksAndKeysLeavesTheProgramRunningAndItEndsInOrder)
     }
     std::fprintf(stderr, "walk %s: %zu windows, %zu seeds, %d walks, %d events\n", GetParam().c_str(), windows.size(),
                  seeds.size(), walks, events);
+    // As a person does, the frame made the active window first and the
+    // pointer taken off the menu bar: the window manager may leave no window
+    // active once the last walked one closed, and a click on the menu of an
+    // inactive frame opens a menu that the activation closes at once (the
+    // kit clicks again, and its click waits for the pointer to move).
+    kit.display().run("xdotool", {"mousemove", "0", "0"});
+    kit.activate("Main");
     kit.menu("&File", {"E&xit"});
     kit.expectOrderlyEnd(30000);
 }
