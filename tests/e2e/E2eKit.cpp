@@ -511,7 +511,14 @@ void E2eKit::type(const QString& text) const
 
 void E2eKit::click(const QPoint& at, int button) const
 {
-    display_.run("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+    // A move with --sync waits for the pointer to move, and one already
+    // there never does: it is clicked where it is.
+    const QString x = QString::number(at.x()), y = QString::number(at.y());
+    const QString where = display_.run("xdotool", {"getmouselocation"});
+    if (where.startsWith("x:" + x + " y:" + y + " "))
+        display_.run("xdotool", {"click", QString::number(button)});
+    else
+        display_.run("xdotool", {"mousemove", "--sync", x, y, "click", QString::number(button)});
 }
 
 void E2eKit::clickControl(const QString& window, const QString& nameOrText, int button) const
