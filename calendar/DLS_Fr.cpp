@@ -144,10 +144,12 @@ private:
     }
 
     // The date events: kept from the past; a new date proposes its season's
-    // sign, which the user may change afterwards.
+    // sign, which the user may change afterwards. A date that does not
+    // read stays as typed for the user to mend.
     void dateEvent()
     {
-        window().update(QStringLiteral("Date"));
+        if (!window().update(QStringLiteral("Date")))
+            return;
         keepFromPast();
         if (rec().num(DLS::DATE) != lastDate_) {
             signBySeason();

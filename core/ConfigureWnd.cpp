@@ -628,7 +628,30 @@ private:
             control(name).select();
             return false;
         }
-        return true;
+        return notesFolderUsable();
+    }
+
+    // Every log line goes into the daily-notes folder: one that does not
+    // exist or cannot be written is refused here, before it is saved,
+    // rather than failing every line afterwards.
+    bool notesFolderUsable()
+    {
+        const QString folder = notesFolder(dailyNotes_.trimmed());
+        const QFileInfo info(folder);
+        QString fault;
+        if (!info.isDir())
+            fault = QStringLiteral("does not exist");
+        else if (!info.isWritable())
+            fault = QStringLiteral("cannot be written");
+        else
+            return true;
+        messageBox(QStringLiteral("The \"Daily Notes Path:\" folder %1 %2.|The activity log is written there: "
+                                  "choose a folder that exists with the button beside it, or create the folder first.")
+                       .arg(QDir::toNativeSeparators(folder), fault),
+                   QStringLiteral("Error!"), Icon::Stop);
+        window().chooseTab(QStringLiteral("Sheet"), 3);
+        control("DailyNotes").select();
+        return false;
     }
 
     void save()

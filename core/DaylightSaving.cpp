@@ -276,6 +276,30 @@ QString DaylightSavingText(const DlsNextChange& next, int32_t today, bool missin
     return next.name + QStringLiteral(": ") + time;
 }
 
+QStringList DaylightSavingTextShapes()
+{
+    DlsNextChange unreadable;
+    unreadable.unreadable = QStringLiteral("?");
+    QStringList shapes{DaylightSavingText(unreadable, 0, false), DaylightSavingText({}, 0, true)};
+    for (const char* name : {"DLS", "STD"}) {
+        DlsNextChange next;
+        next.name = QString::fromUtf8(name);
+        next.date = dayNumber(2027, 3, 28);
+        next.time = 1080001;
+        for (const int32_t today : {next.date - 1, next.date}) {  // with its date, and without
+            const QString sample = DaylightSavingText(next, today, false);
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+                QString shape = sample;
+                for (QChar& c : shape)
+                    if (c.isDigit())
+                        c = QChar(digit);
+                shapes << shape;
+            }
+        }
+    }
+    return shapes;
+}
+
 QString AlarmStatusText(int alarmsChanged, bool pending, const QString& nextAlarmLine, const QString& unreadable)
 {
     if (alarmsChanged > 0)

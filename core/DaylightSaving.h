@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 #include <cstdint>
 
@@ -81,6 +82,9 @@ bool DaylightSavingDue(const DlsNextChange& next, int32_t today, int32_t now);
 // Missing!" while `missing`; else the name, ": " and the date ("D06-B") and
 // time ("T01.B"), or only the time when the date is today or earlier.
 QString DaylightSavingText(const DlsNextChange& next, int32_t today, bool missing);
+// Every shape of that text, its digits each of 0 to 9 in turn: the widest
+// of them in a font is the widest text the status zone can show.
+QStringList DaylightSavingTextShapes();
 
 // Status zone 2: a run of "o" as long as `alarmsChanged` (at most 32) while a
 // rescan is pending; else `nextAlarmLine` while an alarm is pending, else

@@ -5,6 +5,7 @@
 #include "core/ActivityLog.h"
 #include "core/AlarmScan.h"
 #include "core/DateHelpers.h"
+#include "core/DaylightSaving.h"
 #include "core/EndOnSignal.h"
 #include "core/FrameCommands.h"
 #include "core/FrameSettings.h"
@@ -29,6 +30,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,9 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ven {
 namespace {
@@ -135,6 +140,29 @@ QString dayNumberLines(int32_t today)
 }
 
 constexpr int kZoneWidths[] = {-1, 150, 70, 90, 7, 7, 7};
+
+// A status zone that asks for room for the widest of the texts it may
+// show, not only the one it shows now, so that the size the frame takes at
+// its start fits the later texts too (measured in fractions of a pixel, as
+// the text is laid out). It still gives way when the frame is narrowed.
+class WidestTextZone : public QLabel {
+public:
+    explicit WidestTextZone(QStringList shapes) : shapes_(std::move(shapes)) {}
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        const QFontMetricsF fm(font());
+        qreal widest = 0;
+        for (const QString& t : shapes_)
+            widest = std::max(widest, fm.horizontalAdvance(t));
+        const QMargins m = contentsMargins();
+        s.setWidth(std::max(s.width(), int(std::ceil(widest)) + m.left() + m.right() + 2 * margin()));
+        return s;
+    }
+
+private:
+    QStringList shapes_;
+};
 
 } // namespace
 
@@ -323,7 +351,7 @@ void Main::buildFrame()
     // its path needs; the others have their widths.
     const DialogUnits& du = window().units();
     for (int w : kZoneWidths) {
-        auto* z = new QLabel;
+        auto* z = zones_.empty() ? new WidestTextZone(DaylightSavingTextShapes()) : new QLabel;
         z->setObjectName(QStringLiteral("Zone%1").arg(zones_.size() + 1));
         if (w < 0) {
             z->setMinimumWidth(1);

@@ -1,5 +1,6 @@
 // The shut-down window: Cancel closes it; the restart and shut-down buttons
-// ask the session manager and show its refusal before the window closes.
+// ask the session manager, which answers while a progress window shows,
+// and show its refusal before the window closes.
 #include "core/ShutDownWnd.h"
 
 #include "platform/ErrorReporter.h"
@@ -7,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
+
+#include <optional>
 
 namespace ven {
 namespace {
@@ -27,13 +31,13 @@ const WindowDef kShutDownWndDef{
 struct Action {
     const char* control;
     QStyle::StandardPixmap icon;
-    bool (*perform)(QString*);
+    std::optional<SessionAction> action;
     const char* failure;
 };
 const Action kActions[] = {
-    {"Cancel", QStyle::SP_DialogCancelButton, nullptr, nullptr},
-    {"Restart", QStyle::SP_ArrowUp, restartComputer, "ExitWindowsEx(EWX_REBOOT, 0) Error!"},
-    {"ShutDown", QStyle::SP_ArrowDown, shutDownComputer, "ExitWindowsEx(EWX_SHUTDOWN, 0) Error"},
+    {"Cancel", QStyle::SP_DialogCancelButton, std::nullopt, nullptr},
+    {"Restart", QStyle::SP_ArrowUp, SessionAction::Restart, "ExitWindowsEx(EWX_REBOOT, 0) Error!"},
+    {"ShutDown", QStyle::SP_ArrowDown, SessionAction::ShutDown, "ExitWindowsEx(EWX_SHUTDOWN, 0) Error"},
 };
 
 class ShutDownWnd : public WindowController {
@@ -53,18 +57,23 @@ protected:
     void accepted(const QString& c) override
     {
         for (const Action& a : kActions) {
-            if (!a.perform || c != QLatin1String(a.control))
+            if (!a.action || c != QLatin1String(a.control))
                 continue;
-            QString why;
-            const bool done = a.perform(&why);
-            if (!done) {
-                // The session manager's own reason follows the message.
-                QString text = QString::fromUtf8(a.failure);
-                if (!why.isEmpty())
-                    text += QLatin1Char('|') + why;
-                messageBox(text);
-            }
-            close(done ? RequestCompleted : RequestCancelled);
+            // The progress window shows while the session manager answers;
+            // this window waits for it and then closes.
+            QPointer<ShutDownWnd> self(this);
+            askSessionManager(*a.action, [self, failure = a.failure](const SessionOutcome& o) {
+                if (!self || !self->isOpen())
+                    return;
+                if (!o.done && !o.cancelled) {
+                    // The session manager's own reason follows the message.
+                    QString text = QString::fromUtf8(failure);
+                    if (!o.why.isEmpty())
+                        text += QLatin1Char('|') + o.why;
+                    messageBox(text);
+                }
+                self->close(o.done ? RequestCompleted : RequestCancelled);
+            });
             return;
         }
         WindowController::accepted(c);

@@ -15,8 +15,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QStringDecoder>
 #include <QTableView>
-#include <QTextStream>
+#include <QTimer>
+
+#include <array>
+#include <cmath>
+#include <optional>
 
 namespace ven {
 
@@ -29,6 +36,15 @@ public:
         beginResetModel();
         lines_ = std::move(lines);
         endResetModel();
+    }
+    // Rows added at the end.
+    void append(QStringList more)
+    {
+        if (more.isEmpty())
+            return;
+        beginInsertRows({}, int(lines_.size()), int(lines_.size() + more.size() - 1));
+        lines_.append(std::move(more));
+        endInsertRows();
     }
     const QStringList& lines() const { return lines_; }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
@@ -54,19 +70,39 @@ namespace {
 
 const QString kList = QStringLiteral("List");
 
-// Lines of a text file as it stands; tabs kept, CR LF and LF both end a line.
-QStringList readLines(const QString& file, bool* ok)
-{
-    QFile f(file);
-    *ok = f.open(QIODevice::ReadOnly | QIODevice::Text);
-    QStringList out;
-    if (!*ok)
-        return out;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        out << in.readLine();
-    return out;
-}
+// How wide a line shows in a font, quickly enough for a file of many
+// thousand lines: a line of Latin-1 text is the sum of its characters'
+// advances, a pixel added for what kerning and rounding may take (never
+// narrower than the line as drawn); any other line is measured whole.
+class LineWidths {
+public:
+    explicit LineWidths(const QFont& font) : whole_(font)
+    {
+        const QFontMetricsF fm(font);
+        for (int c = 0; c < 256; ++c)
+            advance_[size_t(c)] = QChar(c).isPrint() ? fm.horizontalAdvance(QChar(c)) : -1;
+    }
+    int of(const QString& line) const
+    {
+        qreal w = 0;
+        for (const QChar ch : line) {
+            const qreal a = ch.unicode() < 256 ? advance_[ch.unicode()] : -1;
+            if (a < 0)
+                return whole_.horizontalAdvance(line);
+            w += a;
+        }
+        return int(std::ceil(w)) + 1;
+    }
+
+private:
+    QFontMetrics whole_;
+    std::array<qreal, 256> advance_{};
+};
+
+// A step reads blocks of this size until its time is up.
+constexpr qint64 kBlock = 64 * 1024;
+// What one step of reading may take, in milliseconds.
+constexpr qint64 kStepMs = 20;
 
 const WindowDef& viewerDef()
 {
@@ -108,13 +144,107 @@ TextViewer::TextViewer(WindowController& owner, const QString& list, uint32_t co
     }
 }
 
+// The file being read: its lines as they stand, tabs kept, CR LF and LF
+// both ending a line, UTF-8.
+struct TextViewer::Reading {
+    QFile file;
+    QStringDecoder decode{QStringDecoder::Utf8};
+    QString rest;           // read, not yet split into lines
+    qsizetype scanned = 0;  // how much of `rest` is known to hold no line end
+    std::optional<LineWidths> widths;  // in the list's font
+};
+
+TextViewer::~TextViewer() = default;
+
 bool TextViewer::open(const QString& file)
 {
     file_ = file;
-    bool ok = false;
-    model_->setLines(readLines(file, &ok));
+    whenLoaded_.clear();
+    widest_ = 0;
+    model_->setLines({});
+    reading_ = std::make_unique<Reading>();
+    reading_->file.setFileName(file);
+    if (auto* view = owner().control(list_).as<QTableView>())
+        reading_->widths.emplace(view->font());
+    if (!reading_->file.open(QIODevice::ReadOnly)) {
+        reading_.reset();
+        fitWidestLine();
+        return false;
+    }
+    if (!step_) {
+        step_ = std::make_unique<QTimer>();
+        step_->setSingleShot(true);
+        step_->setInterval(0);
+        QObject::connect(step_.get(), &QTimer::timeout, [this] {
+            if (!reading_)
+                return;
+            if (readOn(kStepMs))
+                finishReading();
+            else
+                step_->start();
+        });
+    }
+    if (readOn(kStepMs))
+        finishReading();
+    else
+        step_->start();
+    return true;
+}
+
+bool TextViewer::readOn(qint64 budgetMs)
+{
+    QElapsedTimer spent;
+    spent.start();
+    Reading& r = *reading_;
+    QStringList got;
+    bool end = false;
+    auto take = [&](QString line) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (r.widths)
+            widest_ = std::max(widest_, r.widths->of(line));
+        got << std::move(line);
+    };
+    do {
+        const QByteArray block = r.file.read(kBlock);
+        if (block.isEmpty()) {  // the end, or a read that failed: what was read stays
+            end = true;
+            break;
+        }
+        r.rest += r.decode(block);
+        qsizetype from = 0;
+        for (qsizetype nl; (nl = r.rest.indexOf(u'\n', std::max(from, r.scanned))) >= 0; from = nl + 1)
+            take(r.rest.mid(from, nl - from));
+        r.rest.remove(0, from);
+        r.scanned = r.rest.size();
+    } while (budgetMs < 0 || spent.elapsed() < budgetMs);
+    if (end && !r.rest.isEmpty())  // a last line without its line end
+        take(std::exchange(r.rest, {}));
+    model_->append(std::move(got));
     fitWidestLine();
-    return ok;
+    return end;
+}
+
+// Reads what is left at once and runs what waited for the whole file.
+void TextViewer::finishReading()
+{
+    if (!reading_)
+        return;
+    step_->stop();
+    readOn(-1);
+    reading_.reset();
+    // A callback may open the file again, which starts a list of its own.
+    const std::vector<std::function<void()>> waiting = std::exchange(whenLoaded_, {});
+    for (const auto& f : waiting)
+        f();
+}
+
+void TextViewer::whenLoaded(std::function<void()> f)
+{
+    if (reading_)
+        whenLoaded_.push_back(std::move(f));
+    else
+        f();
 }
 
 // The line column is never narrower than the widest line, so that a line
@@ -124,10 +254,7 @@ void TextViewer::fitWidestLine()
     auto* view = owner().control(list_).as<QTableView>();
     if (!view)
         return;
-    const QFontMetrics fm(view->font());
-    int widest = 0;
-    for (const QString& line : lines())
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int widest = widest_;
     // The cell's own margins on both sides.
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
     // A stretched last section does not keep to the minimum: it stretches
@@ -142,13 +269,22 @@ void TextViewer::fitWidestLine()
 void TextViewer::close()
 {
     file_.clear();
+    whenLoaded_.clear();
+    reading_.reset();
+    if (step_)
+        step_->stop();
+    widest_ = 0;
     model_->setLines({});
     fitWidestLine();
 }
 
-const QStringList& TextViewer::lines() const { return model_->lines(); }
+const QStringList& TextViewer::lines()
+{
+    finishReading();
+    return model_->lines();
+}
 
-int TextViewer::find(const QString& text, int from) const
+int TextViewer::find(const QString& text, int from)
 {
     const QStringList& l = lines();
     if (text.isEmpty() || l.isEmpty())

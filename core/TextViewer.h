@@ -9,26 +9,41 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QMenu;
+class QTimer;
 
 namespace ven {
 
 class LineModel;
 
 // The text-file viewer on a window's list: reads the whole file (a missing
-// or unreadable one shows an empty list) and shows one line a row.
+// or unreadable one shows an empty list) and shows one line a row. A long
+// file is read in steps at the event loop's turns, each a few hundredths
+// of a second at most, so that the program goes on while it loads; the
+// rows grow as it is read.
 class TextViewer : public WindowPart {
 public:
     TextViewer(WindowController& owner, const QString& list, uint32_t color);
-    // Reads `file` again from the start; returns false when it could not be opened.
+    ~TextViewer() override;
+    // Reads `file` again from the start: what one step reads at once, the
+    // rest in later steps. False when it could not be opened.
     bool open(const QString& file);
     void close();
     const QString& file() const { return file_; }
-    const QStringList& lines() const;
+    // True while the file is still being read.
+    bool loading() const { return reading_ != nullptr; }
+    // Runs `f` once the whole file has been read: at once when it has, not
+    // at all when another file is opened or the viewer closes first.
+    void whenLoaded(std::function<void()> f);
+    // All the file's lines; what is still unread is read first, so a find,
+    // a line number or a print always meets the whole file.
+    const QStringList& lines();
     // The first line at or after `from` (0-based) that contains `text`,
     // letter case ignored, searching on from the top after the last; -1 none.
-    int find(const QString& text, int from) const;
+    int find(const QString& text, int from);
     // Makes a line (0-based) the current one and scrolls it into view.
     void goToLine(int line);
     int currentLine() const;
@@ -39,13 +54,21 @@ public:
     void closing() override { close(); }
 
 private:
+    struct Reading;
     void popup();
+    // Reads on for about `budgetMs` (all when negative); true at the end.
+    bool readOn(qint64 budgetMs);
+    void finishReading();
     void fitWidestLine();
     QString list_;
     QString file_;
     QString lastFind_;
     LineModel* model_ = nullptr;
     QMenu* menu_ = nullptr;
+    std::unique_ptr<Reading> reading_;
+    std::unique_ptr<QTimer> step_;  // the next step at the next turn
+    std::vector<std::function<void()>> whenLoaded_;
+    int widest_ = 0;                // the widest line read, in pixels
 };
 
 // What makes one viewer differ from the others.

@@ -24,12 +24,13 @@ protected:
         file = ShellFile;
         title = QStringLiteral("VIEW ") + ActivityLogName;
     }
-    // The log opens at its end, where the new lines are.
+    // The log opens at its end, where the new lines are, once a long log
+    // has been read.
     void windowEvent(Event e) override
     {
         TextViewerWnd::windowEvent(e);
         if (e == Event::OpenWindow)
-            viewer().goToLine(int(viewer().lines().size()) - 1);
+            goToLineWhenRead(-1);
     }
     void ticked() override
     {
@@ -37,8 +38,15 @@ protected:
             return;
         const int line = viewer().currentLine();
         viewer().open(viewer().file());
-        viewer().goToLine(line < 0 ? int(viewer().lines().size()) - 1 : line);
+        goToLineWhenRead(line);
         LogWritten = 0;
+    }
+
+private:
+    // -1: the last line.
+    void goToLineWhenRead(int line)
+    {
+        viewer().whenLoaded([this, line] { viewer().goToLine(line < 0 ? int(viewer().lines().size()) - 1 : line); });
     }
 };
 

@@ -923,7 +923,10 @@ void Window::connectControl(const QString& name, QWidget* w, Kind kind)
     auto finished = [this, name] { accept(name, true); };
     switch (kind) {
     case Kind::Button:
-        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, name] { accept(name, false, false); });
+        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, name] {
+            refusalTold_.reset();  // a button pressed is the user acting again
+            accept(name, false, false);
+        });
         break;
     case Kind::Entry:
         connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, finished);
@@ -1051,8 +1054,13 @@ static bool selectWholeText(QObject* o)
 
 void Window::display()
 {
-    for (const auto& [name, b] : bindings_)
+    for (const auto& [name, b] : bindings_) {
+        // A refused text stays as typed for the user to mend, also when
+        // the window is shown afresh (its activation coming back).
+        if (refusalTold_ && refusalTold_->first == name && control(name).text() == refusalTold_->second)
+            continue;
         display(name);
+    }
 }
 
 void Window::display(const QString& name)
@@ -1191,13 +1199,19 @@ bool Window::update(const QString& name, bool tell)
     const ControlDef* d = controlDef(name);
     const Picture pic = Picture::parse(QString::fromUtf8(d->picture));
     // Refused: the user is told, and the typed text and the cursor stay.
+    // A refusal already told for this very text is not told again before
+    // the user has acted: the value stays refused, quietly.
+    if (tell && refusalTold_ && refusalTold_->first == name && refusalTold_->second == c.text())
+        tell = false;
     auto refuse = [&](const std::function<bool()>& check) {
         // Telling and taking the cursor back move the focus: the controls
         // it passes are not read meanwhile, or they would refuse in turn.
         refusing_ = true;
         const bool taken = check();
-        if (!taken && tell)
+        if (!taken && tell) {
+            refusalTold_.emplace(name, c.text());
             c.select();
+        }
         refusing_ = false;
         return taken;
     };
@@ -1377,8 +1391,10 @@ bool Window::eventFilter(QObject* o, QEvent* e)
                     || e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonPress;
     if (input && o->isWidgetType() && !static_cast<QWidget*>(o)->isEnabled())
         return true;
-    if (input)
+    if (input) {
         selectsOpeningField_ = false;
+        refusalTold_.reset();
+    }
     switch (e->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(e);
@@ -1421,6 +1437,10 @@ bool Window::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusOut:
         if (const auto r = static_cast<QFocusEvent*>(e)->reason(); r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
             selectsOpeningField_ = false;
+        // The user leaving the field again hears its refusal again.
+        if (const auto r = static_cast<QFocusEvent*>(e)->reason();
+            r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason)
+            refusalTold_.reset();
         // A text box is accepted as the focus leaves it.
         if (QString name = nameOf(o); !name.isEmpty() && o == item(name)->widget && item(name)->def->kind == Kind::Text)
             if (auto it = shownTexts_.find(name); it != shownTexts_.end() && control(name).text() != it->second)

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QTableView>
@@ -474,6 +476,10 @@ private:
     bool allowClose_ = false;
     bool selectsOpeningField_ = false;  // set by selectOpeningField until the user acts
     bool refusing_ = false;  // a refused entry is being told: no second message
+    // The control and text whose refusal was told last, until the user acts
+    // again (a key, a click, Tab away): reading the same text meanwhile (the
+    // focus coming back as the box closes, a rule on that) tells nothing more.
+    std::optional<std::pair<QString, QString>> refusalTold_;
     bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted
     friend class WindowController;

@@ -429,6 +429,40 @@ TEST_F(Configure, SaveStaysOpenWithTheEditsWhenTheSettingsCannotBeWritten)
     EXPECT_EQ(ini("ProgramsWnd", "TabName1"), "Mine");
 }
 
+// A daily-notes folder that does not exist is refused on Save with its
+// name, nothing written, the cursor in the field; once it exists the same
+// Save goes through and the log line lands there.
+TEST_F(Configure, ADailyNotesFolderThatDoesNotExistIsRefusedOnSave)
+{
+    writeIni(kit.ini(), "Paths", "BackUp_Path", outside.path() + "/VendBack");
+    open();
+    fillOwner(true);
+    tab(3);
+    kit.choose(kWnd, "LogOption", "C");
+    const QString notes = outside.filePath("Notes");
+    kit.replaceText(kWnd, "DailyNotes", notes);
+    kit.tab(kWnd);
+    kit.press(kWnd, "Save");
+    ASSERT_TRUE(kit.isOpen(kWnd));
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].text, "The \"Daily Notes Path:\" folder " + notes
+                                       + " does not exist.\nThe activity log is written there: choose a folder that "
+                                         "exists with the button beside it, or create the folder first.");
+    EXPECT_EQ(kit.boxes()[0].caption, "Error!");
+    EXPECT_EQ(kit.window(kWnd).window().focusedControl(), "DailyNotes");
+    EXPECT_EQ(ini("Paths", "Daily_Notes"), "<none>");
+    EXPECT_EQ(ConfigChanged, 0);
+    EXPECT_FALSE(ownerProfileExists());
+    EXPECT_FALSE(QDir(notes).exists());  // nothing is made of a mistyped path
+
+    ASSERT_TRUE(QDir().mkpath(notes));
+    kit.press(kWnd, "Save");
+    EXPECT_FALSE(kit.isOpen(kWnd));
+    EXPECT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(ini("Paths", "Daily_Notes"), notes);
+    EXPECT_TRUE(QFile::exists(QDir(notes).filePath(ActivityLogName)));
+}
+
 TEST_F(Configure, WithoutALogOptionNothingIsLogged)
 {
     writeIni(kit.ini(), "Paths", "BackUp_Path", outside.path() + "/VendBack");

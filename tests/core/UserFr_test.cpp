@@ -1,6 +1,6 @@
 // The users' browse and form through their windows (the password rules,
 // duplicates, Insert/Change/Delete) and the shut-down window's buttons with
-// a recording session handler.
+// a recording session handler and with a stand-in systemctl on PATH.
 #include "WindowKit.h"
 
 #include "core/Globals.h"
@@ -13,7 +13,12 @@
 #include "platform/Session.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTimer>
 
+#include <csignal>
 #include <map>
 
 namespace ven::test {
@@ -261,6 +266,136 @@ TEST(ShutDownWnd, ButtonsGoThroughTheSession)
         // The program goes on; only the window closes.
         EXPECT_FALSE(kit.isOpen("ShutDownWnd"));
         EXPECT_FALSE(kit.fatalShown());
+    }
+}
+
+// A "systemctl" of the test's own, alone on PATH while it lives, so that no
+// test reaches the real one: it notes its arguments and process id, then
+// runs `body` (a shell script's lines).
+class FakeSystemctl {
+public:
+    explicit FakeSystemctl(const QString& body) : oldPath_(qgetenv("PATH"))
+    {
+        QFile f(dir_.filePath("systemctl"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\necho $$ > '%2'\n%3\n")
+                    .arg(dir_.filePath("asked"), dir_.filePath("pid"), body)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir_.path().toLocal8Bit());
+    }
+    ~FakeSystemctl() { qputenv("PATH", oldPath_); }
+    FakeSystemctl(const FakeSystemctl&) = delete;
+    FakeSystemctl& operator=(const FakeSystemctl&) = delete;
+
+    QString program() const { return dir_.filePath("systemctl"); }
+    QString asked() const { return read("asked"); }
+    // Whether the process that ran is still alive.
+    bool running() const
+    {
+        const int pid = read("pid").toInt();
+        return pid > 0 && ::kill(pid, 0) == 0;
+    }
+
+private:
+    QString read(const char* name) const
+    {
+        QFile f(dir_.filePath(QString::fromUtf8(name)));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    }
+    QTemporaryDir dir_;
+    QByteArray oldPath_;
+};
+
+// The real request path, with systemctl standing in: while it takes its
+// time the event loop runs on (a timer fires meanwhile) and the progress
+// window shows; its failure names its own reason and exit status.
+TEST(ShutDownWnd, WaitsForTheSessionManagerWithoutStoppingTheProgram)
+{
+    WindowKit kit;
+    FakeSystemctl systemctl("/bin/sleep 1\necho 'Failed to reboot system via logind: Access denied' >&2\nexit 1");
+    ASSERT_EQ(QStandardPaths::findExecutable("systemctl"), systemctl.program());
+    int ticks = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+    beat.start(20);
+
+    kit.start([] { return makeShutDownWnd({}); });
+    kit.press("ShutDownWnd", "Restart");
+    ASSERT_TRUE(kit.isOpen("SessionWait"));
+    EXPECT_EQ(kit.window("SessionWait").window().windowTitle(), "Progress...");
+    EXPECT_EQ(kit.text("SessionWait", "Line1"), "Restarting the computer...");
+    EXPECT_TRUE(kit.window("ShutDownWnd").waiting());
+    EXPECT_TRUE(kit.boxes().empty());
+
+    QDeadlineTimer deadline(20000);
+    while (kit.isOpen("SessionWait") && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(kit.isOpen("SessionWait"));
+    kit.settle();
+    EXPECT_GE(ticks, 10);  // a second of 20 ms beats, less what a loaded machine drops
+    EXPECT_EQ(systemctl.asked(), "reboot");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].text.toStdString(), "ExitWindowsEx(EWX_REBOOT, 0) Error!\nFailed to reboot system via "
+                                                 "logind: Access denied\nsystemctl reboot ended with exit status 1.");
+    EXPECT_FALSE(kit.isOpen("ShutDownWnd"));
+    EXPECT_FALSE(kit.fatalShown());
+}
+
+// A request that is not answered ends after two minutes, one the user
+// stops ends at once, a systemctl that is not there is named: the command
+// is never left running, and only a failure is told.
+TEST(ShutDownWnd, AnUnansweredRequestEndsAndIsTold)
+{
+    struct Case {
+        const char* what;
+        const char* body;  // empty: no systemctl at all
+        const char* button;
+        std::function<void(WindowKit&)> then;
+        const char* shown;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {"no answer", "exec /bin/sleep 600", "ShutDown", [](WindowKit& kit) { kit.wait(120000); },
+         "ExitWindowsEx(EWX_SHUTDOWN, 0) Error\nsystemctl poweroff did not answer within 2 minutes."},
+        {"cancelled", "exec /bin/sleep 600", "Restart", [](WindowKit& kit) { kit.press("SessionWait", "Cancel"); },
+         nullptr},
+        {"missing", "", "Restart", [](WindowKit&) {},
+         "ExitWindowsEx(EWX_REBOOT, 0) Error!\nsystemctl reboot could not be started: execvp: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowKit kit;
+        FakeSystemctl systemctl(c.body);
+        if (!*c.body)
+            QFile::remove(systemctl.program());
+        ASSERT_EQ(QStandardPaths::findExecutable("systemctl"), *c.body ? systemctl.program() : QString());
+        kit.start([] { return makeShutDownWnd({}); });
+        kit.press("ShutDownWnd", c.button);
+        if (*c.body) {
+            ASSERT_TRUE(kit.isOpen("SessionWait"));
+            // Started and still waiting a minute on.
+            QDeadlineTimer deadline(10000);
+            while (systemctl.asked().isEmpty() && !deadline.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            kit.wait(60000);
+            EXPECT_TRUE(kit.isOpen("SessionWait"));
+            EXPECT_TRUE(systemctl.running());
+        }
+        c.then(kit);
+        QDeadlineTimer deadline(10000);
+        while (kit.isOpen("SessionWait") && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        kit.settle();
+        EXPECT_FALSE(kit.isOpen("SessionWait"));
+        EXPECT_FALSE(kit.isOpen("ShutDownWnd"));
+        EXPECT_FALSE(systemctl.running());
+        if (c.shown) {
+            ASSERT_EQ(kit.boxes().size(), 1u);
+            EXPECT_EQ(kit.boxes()[0].text.toStdString(), c.shown);
+        } else {
+            EXPECT_TRUE(kit.boxes().empty());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/HelpWnd.h"
 #include "core/Procedures.h"
+#include "core/TextViewer.h"
 #include "core/MemoWnd.h"
 #include "core/ViewLogWnd.h"
 #include "core/ViewerWnd.h"
@@ -21,7 +22,10 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTableView>
+#include <QTimer>
 
 using namespace ven;
 using ven::test::WindowKit;
@@ -200,6 +204,66 @@ TEST_F(Viewers, TheLogViewerOpensAtTheEndOfALongLog)
     QScrollBar* bar = kit.list("ViewLogWnd")->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A 20 MB memo is read in steps: the event loop never stalls for long
+// while it loads (a 10 ms beat keeps beating), the rows grow, and every
+// line arrives in order; a find asked for meanwhile meets the whole file.
+TEST_F(Viewers, ALongMemoIsReadInStepsWithoutStallingTheProgram)
+{
+    const auto line = [](int i) { return QStringLiteral("%1 Call the office about the tickets, the keys and the post").arg(i, 6, 10, QLatin1Char('0')); };
+    QByteArray text;
+    int count = 0;
+    for (; text.size() < 20 * 1024 * 1024; ++count)
+        text += line(count).toUtf8() + "\r\n";
+    {
+        QFile f(kit.folder("VenMemo.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    text.clear();
+
+    struct Case {
+        const char* what;
+        bool findMeanwhile;
+    };
+    for (const Case c : {Case{"left to load", false}, Case{"found in while loading", true}}) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        beat.start(10);
+        clock.start();
+        ven::start([] { return makeMemoWnd({}); });
+        QDeadlineTimer opening(10000);
+        while (!kit.isOpen("MemoWnd") && !opening.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_TRUE(kit.isOpen("MemoWnd"));
+        const int early = kit.rows("MemoWnd");
+        EXPECT_GT(early, 0);
+        EXPECT_LT(early, count);
+        int found = -1;
+        if (c.findMeanwhile) {
+            // Find reads the rest first, at once: the one wait the user asked for.
+            auto& wnd = static_cast<TextViewerWnd&>(kit.window("MemoWnd"));
+            found = wnd.viewer().find(line(count - 1), 0);
+            EXPECT_EQ(found, count - 1);
+        } else {
+            QDeadlineTimer deadline(60000);
+            while (kit.rows("MemoWnd") < count && !deadline.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_LT(longest, 400) << "the event loop stalled while the memo loaded";
+        }
+        ASSERT_EQ(kit.rows("MemoWnd"), count);
+        for (int r : {0, count / 2, count - 1})
+            EXPECT_EQ(kit.cell("MemoWnd", r, 0), line(r));
+        kit.window("MemoWnd").close(RequestCompleted);
+        kit.settle();
+    }
 }
 
 TEST_F(Viewers, EachViewerClosesItselfWhenItsCounterReachesItsLimitAndADoubleClickRestartsIt)

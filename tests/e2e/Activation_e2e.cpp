@@ -242,6 +242,41 @@ TEST(Activation, AFormOpensWithItsProposedValueSelected)
     EXPECT_EQ(kit.control("DLS_Fr", "Date").text(), "28-03-2027");
 }
 
+// A date that cannot be read is told once per Tab in a form inside the
+// frame: the focus coming back to the field as the box closes (the frame's
+// child activated again) tells nothing more, and a second Tab tells again.
+TEST(Activation, ABadDateInAFrameChildIsToldOncePerTab)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    startPrepared(kit);
+    kit.startProcedure("DLS_Br");
+    ASSERT_TRUE(kit.waitWindow("DLS_Br"));
+    kit.clickControl("DLS_Br", "Insert");
+    ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
+    ASSERT_EQ(kit.focus().value("control").toString(), "Date");
+    kit.type("45-45-2027");
+    kit.waitFor([&] { return kit.control("DLS_Fr", "Date").text() == "45-45-2027"; }, "the date typed");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        kit.key("Tab");
+        ASSERT_TRUE(kit.waitWindow("Invalid Entry", 5000));
+        kit.waitFor([&] { return kit.activeWindow().title() == "Invalid Entry"; }, "the box active", 5000, false);
+        kit.key("Return");
+        ASSERT_TRUE(kit.waitGone("Invalid Entry", 5000));
+        ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active again"));
+        EXPECT_FALSE(kit.waitFor([&] { return bool(kit.window("Invalid Entry")); }, QString(), 1500, false))
+            << "the message came twice";
+        if (kit.window("Invalid Entry")) {
+            kit.key("Return");
+            kit.waitGone("Invalid Entry", 5000);
+        }
+        EXPECT_EQ(kit.focus().value("control").toString(), "Date");
+        EXPECT_EQ(kit.control("DLS_Fr", "Date").text(), "45-45-2027");
+    }
+}
+
 // The backup window opens with the focus on its buttons: Enter presses
 // " BackUp All", the button drawn as the default.
 TEST(Activation, EnterInTheBackupWindowBacksUpAll)

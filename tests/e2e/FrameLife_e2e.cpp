@@ -369,6 +369,31 @@ TEST(FrameLife, EveryWallpaperInEveryStyle)
 
 // ------------------------------------------------------- status bar ---
 
+// Zone 1 has room for the widest text it may show, not only for the one it
+// showed when the frame took its first size: a change added after the
+// warning shows whole.
+TEST(FrameLife, ZoneOneShowsTheNextChangeWhole)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    startPrepared(kit);
+    ASSERT_TRUE(kit.waitFor([&] { return kit.control("Main", "Zone1").text() == "DLS/STD Time Missing!"; },
+                            "the warning in zone 1"));
+    kit.waitFor([&] { return !kit.control("Main", "Zone1").json.value("clipped").toBool(); }, QString(), 3000, false);
+    kit.startProcedure("DLS_Br");
+    ASSERT_TRUE(kit.waitWindow("DLS_Br"));
+    kit.clickControl("DLS_Br", "Insert");
+    ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
+    kit.type("28-03-2027");
+    kit.waitFor([&] { return kit.control("DLS_Fr", "Date").text() == "28-03-2027"; }, "the date typed");
+    kit.clickControl("DLS_Fr", "OK");
+    ASSERT_TRUE(kit.waitGone("DLS_Fr"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.control("Main", "Zone1").text() == "DLS: 28-03-2027 03.00"; },
+                            "the next change in zone 1"));
+    EXPECT_FALSE(kit.control("Main", "Zone1").json.value("clipped").toBool()) << "zone 1 is cut";
+}
+
 TEST(FrameLife, StatusZonesKeepTheirPlacesAndShowTheLockKeys)
 {
     E2eKit kit;
