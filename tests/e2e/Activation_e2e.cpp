@@ -222,12 +222,10 @@ TEST(Activation, ThePickerAFormWaitsForStaysAboveTheFrameWhenTheFormIsClicked)
     EXPECT_TRUE(kit.waitGone("NotesFr"));
 }
 
-// The daylight-saving form opens inside the frame with its proposed date
-// selected, also once the window manager has activated it: a typed date
-// replaces it.
-TEST(Activation, AFormOpensWithItsProposedValueSelected)
+namespace {
+// Starts the program and opens a new daylight-saving change's form, active.
+void openDaylightSavingForm(E2eKit& kit)
 {
-    E2eKit kit;
     kit.prepareFolder();
     startPrepared(kit);
     kit.startProcedure("DLS_Br");
@@ -235,6 +233,16 @@ TEST(Activation, AFormOpensWithItsProposedValueSelected)
     kit.clickControl("DLS_Br", "Insert");
     ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
     ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
+}
+} // namespace
+
+// The daylight-saving form opens inside the frame with its proposed date
+// selected, also once the window manager has activated it: a typed date
+// replaces it.
+TEST(Activation, AFormOpensWithItsProposedValueSelected)
+{
+    E2eKit kit;
+    ASSERT_NO_FATAL_FAILURE(openDaylightSavingForm(kit));
     ASSERT_EQ(kit.control("DLS_Fr", "Date").text(), "10-12-2026");
     EXPECT_EQ(kit.focus().value("control").toString(), "Date");
     kit.type("28-03-2027");
@@ -248,13 +256,7 @@ TEST(Activation, AFormOpensWithItsProposedValueSelected)
 TEST(Activation, ABadDateInAFrameChildIsToldOncePerTab)
 {
     E2eKit kit;
-    kit.prepareFolder();
-    startPrepared(kit);
-    kit.startProcedure("DLS_Br");
-    ASSERT_TRUE(kit.waitWindow("DLS_Br"));
-    kit.clickControl("DLS_Br", "Insert");
-    ASSERT_TRUE(kit.waitWindow("DLS_Fr"));
-    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("DLS_Fr"); }, "the form active"));
+    ASSERT_NO_FATAL_FAILURE(openDaylightSavingForm(kit));
     ASSERT_EQ(kit.focus().value("control").toString(), "Date");
     kit.type("45-45-2027");
     kit.waitFor([&] { return kit.control("DLS_Fr", "Date").text() == "45-45-2027"; }, "the date typed");

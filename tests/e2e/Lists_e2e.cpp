@@ -45,6 +45,18 @@ QJsonObject currentRow(const E2eKit& kit, const QString& window, const QString& 
     return ::testing::AssertionSuccess();
 }
 
+// Starts the program on the folder seeded and opens the names list by its
+// key, once it shows its rows.
+void startAndOpenNames(E2eKit& kit)
+{
+    kit.start();
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    kit.activate("Main");
+    kit.key("F4");
+    ASSERT_TRUE(kit.waitWindow("Names Browse"));
+    ASSERT_TRUE(kit.waitFor([&] { return !kit.rows("Names Browse", "List").isEmpty(); }, "the names listed"));
+}
+
 } // namespace
 
 // With 2,000 names, the last-name locator, End and Home each bring their row
@@ -62,12 +74,7 @@ TEST(ListPositions, TheLocatedRowIsInViewAndHighlighted)
             });
         ctx.closeAll();
     });
-    kit.start();
-    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    kit.activate("Main");
-    kit.key("F4");
-    ASSERT_TRUE(kit.waitWindow("Names Browse"));
-    ASSERT_TRUE(kit.waitFor([&] { return !kit.rows("Names Browse", "List").isEmpty(); }, "the names listed"));
+    ASSERT_NO_FATAL_FAILURE(startAndOpenNames(kit));
 
     kit.clickControl("Names Browse", "LastLocator");
     ASSERT_TRUE(kit.waitFor([&] { return kit.focus().value("control").toString() == "LastLocator"; }, "the cursor in the locator"));
@@ -112,12 +119,7 @@ TEST(ListPositions, TheScrollBarSpansAHundredThousandNames)
         ASSERT_TRUE(batch.commit().ok());
         ctx.closeAll();
     });
-    kit.start();
-    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    kit.activate("Main");
-    kit.key("F4");
-    ASSERT_TRUE(kit.waitWindow("Names Browse"));
-    ASSERT_TRUE(kit.waitFor([&] { return !kit.rows("Names Browse", "List").isEmpty(); }, "the names listed"));
+    ASSERT_NO_FATAL_FAILURE(startAndOpenNames(kit));
     auto shownNumbers = [&] {
         std::vector<int> n;
         for (const QJsonValue& r : kit.rows("Names Browse", "List"))

@@ -281,13 +281,9 @@ QRect thumbOf(QScrollBar* sb)
     return sb->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, sb);
 }
 
-// The rows a list reads page by page stay whole and in order while frozen
-// columns share its scroll bar, whatever moves it: keys, the wheel (on
-// either part), the thumb.
-TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
+// Opens the sample list over `count` names in order, its first column frozen.
+void startFrozenSamples(WindowKit& kit, int count)
 {
-    WindowKit kit;
-    const int count = 100000;
     std::vector<std::pair<QString, int>> many;
     many.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -296,6 +292,16 @@ TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
     kit.start([] {
         return std::make_unique<SampleBr>("SampleBr", ProcedureTraits{}, [](BrowseList& b) { b.freezeColumns(1); });
     });
+}
+
+// The rows a list reads page by page stay whole and in order while frozen
+// columns share its scroll bar, whatever moves it: keys, the wheel (on
+// either part), the thumb.
+TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
+{
+    WindowKit kit;
+    const int count = 100000;
+    startFrozenSamples(kit, count);
     // A taller list, so that a page is many rows and the walks are shorter.
     // Nothing is painted meanwhile: painting is not what is tested, and the
     // walks would take a minute with it.
@@ -416,14 +422,7 @@ TEST(BrowseLists, TheScrollBarSpansTheWholeFile)
 {
     WindowKit kit;
     const int count = 100000;
-    std::vector<std::pair<QString, int>> many;
-    many.reserve(count);
-    for (int i = 0; i < count; ++i)
-        many.emplace_back(QStringLiteral("Name %1").arg(i, 6, 10, QChar('0')), i % 1000);
-    addSamples(many);
-    kit.start([] {
-        return std::make_unique<SampleBr>("SampleBr", ProcedureTraits{}, [](BrowseList& b) { b.freezeColumns(1); });
-    });
+    startFrozenSamples(kit, count);
     QTableView* v = kit.list("SampleBr");
     auto* bar = v->findChild<QScrollBar*>("PlaceBar");
     ASSERT_NE(bar, nullptr);
