@@ -143,9 +143,9 @@ const Choice kCalendarChoices[] = {
     {"CalendarWithAlarm", " with Alarm", "2", 160}, {"CalendarEveryHour", " every Hour", "3", 220}};
 const Choice kStartChoices[] = {
     {"StartMaximized", " Maximized", "M", 70, 54}, {"StartInTray", " In Tray", "T", 126, 42}, {"StartNormal", " Normal", "N", 168, 38}};
-const Choice kLogChoices[] = {{"LogNone", " None", "N", 12, 31},         {"LogContinuous", " Continuous", "C", 44, 51},
-                              {"LogMonthly", " Monthly", "M", 96, 43},   {"LogWeekly", " Weekly", "W", 140, 41},
-                              {"LogDaily", " Daily", "D", 182, 36}};
+const Choice kLogChoices[] = {{"LogNone", " None", "N", 12, 34},         {"LogContinuous", " Continuous", "C", 47, 54},
+                              {"LogMonthly", " Monthly", "M", 102, 43},  {"LogWeekly", " Weekly", "W", 146, 41},
+                              {"LogDaily", " Daily", "D", 188, 36}};
 
 // The controls of the fixed rows of the "Miscellaneous" tab.
 const ControlDef kMisc[] = {
@@ -160,32 +160,33 @@ const ControlDef kMisc[] = {
     {.name = "StartOption", .kind = Kind::Option, .text = "Open Vendrolix:", .x = 8, .y = 54, .w = 200, .h = 18, .parent = "MiscTab"},
     {.name = "TimeDisplay", .kind = Kind::Check, .text = " Open RevoDodev at Start", .x = 207, .y = 58, .w = 94, .h = 10,
      .parent = "MiscTab"},
-    {.name = "LogOption", .kind = Kind::Option, .text = "Log Activity:", .x = 8, .y = 74, .w = 214, .h = 18, .parent = "MiscTab"},
-    {.name = "LogFileName", .kind = Kind::String, .x = 224, .y = 79, .w = 76, .h = 10, .parent = "MiscTab"},
-    {.name = "DefaultPrinterPrompt", .kind = Kind::Prompt, .text = "Default Printer:", .x = 8, .y = 98, .w = 62, .h = 10,
+    {.name = "LogOption", .kind = Kind::Option, .text = "Log Activity:", .x = 8, .y = 74, .w = 220, .h = 18, .parent = "MiscTab"},
+    // The longest log names take a row of their own.
+    {.name = "LogFileName", .kind = Kind::String, .x = 72, .y = 94, .w = 226, .h = 10, .parent = "MiscTab"},
+    {.name = "DefaultPrinterPrompt", .kind = Kind::Prompt, .text = "Default Printer:", .x = 8, .y = 108, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "DefaultPrinter", .kind = Kind::Entry, .x = 72, .y = 96, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s60"},
-    {.name = "DefaultPrinterButton", .kind = Kind::Button, .text = "...", .x = 214, .y = 96, .w = 12, .h = 12, .parent = "MiscTab",
+    {.name = "DefaultPrinter", .kind = Kind::Entry, .x = 72, .y = 106, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s60"},
+    {.name = "DefaultPrinterButton", .kind = Kind::Button, .text = "...", .x = 214, .y = 106, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Choose Default Printer"},
-    {.name = "TelefaxPrompt", .kind = Kind::Prompt, .text = "Telefax Device:", .x = 8, .y = 112, .w = 62, .h = 10,
+    {.name = "TelefaxPrompt", .kind = Kind::Prompt, .text = "Telefax Device:", .x = 8, .y = 122, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "TelefaxDevice", .kind = Kind::Entry, .x = 72, .y = 110, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s60"},
-    {.name = "TelefaxButton", .kind = Kind::Button, .text = "...", .x = 214, .y = 110, .w = 12, .h = 12, .parent = "MiscTab",
+    {.name = "TelefaxDevice", .kind = Kind::Entry, .x = 72, .y = 120, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s60"},
+    {.name = "TelefaxButton", .kind = Kind::Button, .text = "...", .x = 214, .y = 120, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Choose Default Printer"},
-    {.name = "LogoPrompt", .kind = Kind::Prompt, .text = "Logofile with Path:", .x = 8, .y = 126, .w = 62, .h = 10,
+    {.name = "LogoPrompt", .kind = Kind::Prompt, .text = "Logofile with Path:", .x = 8, .y = 136, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "LogoFile", .kind = Kind::Entry, .x = 72, .y = 124, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
-    {.name = "LogoLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 124, .w = 12, .h = 12, .parent = "MiscTab",
+    {.name = "LogoFile", .kind = Kind::Entry, .x = 72, .y = 134, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "LogoLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 134, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Select a Logo File"},
-    {.name = "Logo", .kind = Kind::Image, .x = 229, .y = 124, .w = 70, .h = 70, .parent = "MiscTab"},
-    {.name = "DailyNotesPrompt", .kind = Kind::Prompt, .text = "Daily Notes Path:", .x = 8, .y = 140, .w = 62, .h = 10,
+    {.name = "Logo", .kind = Kind::Image, .x = 229, .y = 134, .w = 70, .h = 70, .parent = "MiscTab"},
+    {.name = "DailyNotesPrompt", .kind = Kind::Prompt, .text = "Daily Notes Path:", .x = 8, .y = 150, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "DailyNotes", .kind = Kind::Entry, .x = 72, .y = 138, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
-    {.name = "DailyNotesLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 138, .w = 12, .h = 12, .parent = "MiscTab",
+    {.name = "DailyNotes", .kind = Kind::Entry, .x = 72, .y = 148, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "DailyNotesLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 148, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Lookup Daily Notes Path"},
-    {.name = "ChatPrompt", .kind = Kind::Prompt, .text = "Chat File Path:", .x = 8, .y = 154, .w = 62, .h = 10, .parent = "MiscTab"},
-    {.name = "ChatFileName", .kind = Kind::Entry, .x = 72, .y = 152, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
-    {.name = "ChatLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 152, .w = 12, .h = 12, .parent = "MiscTab",
+    {.name = "ChatPrompt", .kind = Kind::Prompt, .text = "Chat File Path:", .x = 8, .y = 164, .w = 62, .h = 10, .parent = "MiscTab"},
+    {.name = "ChatFileName", .kind = Kind::Entry, .x = 72, .y = 162, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "ChatLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 162, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Lookup Chat File Path"},
 };
 
@@ -243,11 +244,11 @@ WindowDef buildConfigureDef()
                      .parent = "WallpapersTab", .picture = "s128"});
         c.push_back({.name = w.lookup, .kind = Kind::Button, .text = "...", .x = 242, .y = y + 10, .w = 14, .h = 12,
                      .parent = "WallpapersTab", .tip = w.title});
-        c.push_back({.name = w.style, .kind = Kind::Option, .text = "Wallpaper Style:", .x = 8, .y = y + 21, .w = 200, .h = 16,
+        c.push_back({.name = w.style, .kind = Kind::Option, .text = "Wallpaper Style:", .x = 8, .y = y + 21, .w = 220, .h = 16,
                      .parent = "WallpapersTab"});
         for (int i = 0; i < 3; ++i)
             c.push_back({.name = w.radios[i], .kind = Kind::Radio, .text = i == 0 ? " Stretched" : i == 1 ? " Tiled" : " Centered",
-                         .x = 70 + 45 * i, .y = y + 25, .w = 44, .h = 10, .parent = w.style, .use = kStyleValues[i]});
+                         .x = 70 + 52 * i, .y = y + 25, .w = 50, .h = 10, .parent = w.style, .use = kStyleValues[i]});
         c.push_back({.name = w.test, .kind = Kind::Button, .text = "Test", .x = 242, .y = y + 24, .w = 30, .h = 12,
                      .parent = "WallpapersTab"});
         y += 39;

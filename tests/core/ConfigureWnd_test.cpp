@@ -515,3 +515,4 @@ TEST_F(Configure, WindowWallpaperTestShowsItThenDressesTheWindow)
 }
 
 } // namespace
+
