@@ -157,8 +157,8 @@ const ControlDef kMisc[] = {
     {.name = "CountdownTime", .kind = Kind::Spin, .x = 168, .y = 20, .w = 50, .h = 12, .parent = "MiscTab", .picture = "T01B",
      .low = 1, .high = 8640000, .step = 360000},
     {.name = "CalendarOption", .kind = Kind::Option, .text = "Open Calendar:", .x = 8, .y = 34, .w = 290, .h = 18, .parent = "MiscTab"},
-    {.name = "StartOption", .kind = Kind::Option, .text = "Open Vendrolix:", .x = 8, .y = 54, .w = 200, .h = 18, .parent = "MiscTab"},
-    {.name = "TimeDisplay", .kind = Kind::Check, .text = " Open RevoDodev at Start", .x = 207, .y = 58, .w = 94, .h = 10,
+    {.name = "StartOption", .kind = Kind::Option, .text = "Open Vendrolix:", .x = 8, .y = 54, .w = 198, .h = 18, .parent = "MiscTab"},
+    {.name = "TimeDisplay", .kind = Kind::Check, .text = " Open RevoDodev at Start", .x = 205, .y = 58, .w = 96, .h = 10,
      .parent = "MiscTab"},
     {.name = "LogOption", .kind = Kind::Option, .text = "Log Activity:", .x = 8, .y = 74, .w = 220, .h = 18, .parent = "MiscTab"},
     // The longest log names take a row of their own.

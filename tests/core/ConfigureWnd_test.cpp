@@ -6,8 +6,11 @@
 #include "core/ConfigureWnd.h"
 #include "platform/DateField.h"
 #include "platform/FileDialogs.h"
+#include "platform/Inspector.h"
 
 #include <QContextMenuEvent>
+#include <QJsonDocument>
+#include <QTabWidget>
 #include "core/Globals.h"
 #include "core/OwnerProfile.h"
 #include "platform/DateTime.h"
@@ -516,3 +519,21 @@ TEST_F(Configure, WindowWallpaperTestShowsItThenDressesTheWindow)
 
 } // namespace
 
+
+// Every tab shows its texts whole at the window's own size: the wallpaper
+// styles, the log options and the longest log name among them.
+TEST_F(Configure, EveryTabShowsItsTextsWhole)
+{
+    Log_Activity = "D";
+    ActivityLogName = "Vendrolix Activity Log 2026-12-09 Wednesday.log";
+    open();
+    QWidget& w = kit.window(kWnd).window();
+    auto* sheet = w.findChild<QTabWidget*>();
+    ASSERT_NE(sheet, nullptr);
+    for (int n = 1; n <= sheet->count(); ++n) {
+        tab(n);
+        kit.settle();
+        const QJsonArray cut = clippedTexts(&w);
+        EXPECT_TRUE(cut.isEmpty()) << "tab " << n << ": " << QJsonDocument(cut).toJson(QJsonDocument::Compact).toStdString();
+    }
+}
