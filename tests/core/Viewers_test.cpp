@@ -67,6 +67,18 @@ struct Viewers : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
+    // A continuous activity log in a daily-notes folder of that name under
+    // the kit's folder; the folder.
+    QString logInFolder(const QString& name)
+    {
+        const QString folder = kit.folder(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        writeIni(kit.ini(), "Paths", "Daily_Notes", folder);
+        Daily_Notes = folder;
+        Log_Activity = "C";
+        ActivityLogFileName();
+        return folder;
+    }
     void start(Maker make, const QString& parameter = {})
     {
         kit.start([make, parameter] { return make(parameter); });
@@ -164,12 +176,7 @@ TEST_F(Viewers, AMissingFileShowsAnEmptyListWithoutAMessage)
 
 TEST_F(Viewers, TheLogViewerShowsTheCurrentLogAndFollowsNewLines)
 {
-    const QString folder = kit.folder("daily notes");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    writeIni(kit.ini(), "Paths", "Daily_Notes", folder);
-    Daily_Notes = folder;
-    Log_Activity = "C";
-    ActivityLogFileName();
+    const QString folder = logInFolder("daily notes");
     ASSERT_EQ(ActivityLogName, "Vendrolix Activity.log");
     write(QDir(folder).filePath(ActivityLogName), "Wednesday 09 December 2026, Week 50\r\n\r\n09:00:00 Started\r\n");
     start(makeViewLogWnd);
@@ -188,12 +195,7 @@ TEST_F(Viewers, TheLogViewerShowsTheCurrentLogAndFollowsNewLines)
 // A long log opens at its end, where the new lines are.
 TEST_F(Viewers, TheLogViewerOpensAtTheEndOfALongLog)
 {
-    const QString folder = kit.folder("notes");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    writeIni(kit.ini(), "Paths", "Daily_Notes", folder);
-    Daily_Notes = folder;
-    Log_Activity = "C";
-    ActivityLogFileName();
+    const QString folder = logInFolder("notes");
     QString text;
     for (int i = 0; i < 500; ++i)
         text += QStringLiteral("09:00:%1 line %2\r\n").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i);
