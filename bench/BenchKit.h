@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace ven::bench {
@@ -43,6 +46,35 @@ void fill(const FileDef& def, int count, Fill f)
         file.add();
     }
     batch.commit();
+}
+
+// The turns of the events that follow a step, one by one, until no list
+// counts its scroll bar any more: the slowest turn, all of them, and how
+// many there were.
+struct Turns {
+    double slowestMs = 0, totalMs = 0;
+    int count = 0;
+};
+inline Turns runTurns()
+{
+    const auto counting = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QObject* bar : w->findChildren<QObject*>(QStringLiteral("PlaceBar")))
+                if (bar->property("counting").toBool())
+                    return true;
+        return false;
+    };
+    Turns turns;
+    do {
+        QElapsedTimer t;
+        t.start();
+        QApplication::processEvents();
+        const double ms = t.nsecsElapsed() / 1e6;
+        turns.slowestMs = std::max(turns.slowestMs, ms);
+        turns.totalMs += ms;
+        ++turns.count;
+    } while (counting() && turns.count < 100000);
+    return turns;
 }
 
 // Offscreen unless a platform is named; the fixture, when given, is made

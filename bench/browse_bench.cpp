@@ -19,6 +19,8 @@
 #include <random>
 
 using namespace ven;
+using ven::bench::runTurns;
+using ven::bench::Turns;
 
 namespace {
 
@@ -146,24 +148,29 @@ bool atLastRecord(BrowseList& b)
     return b.model().atEnd() && b.view()->currentIndex().row() == b.model().rowCount() - 1;
 }
 
-// The first page; beside it, the scroll bar's count that follows once the
-// page is shown (the events that run next).
+// The first page; beside it, what follows once the page is shown: the
+// slowest turn of the events while the scroll bar is counted, a stretch of
+// the file per turn, and the whole count.
 void BM_OpenFirstPage(benchmark::State& state)
 {
     fixture();
-    double counting = 0;
+    // The program's first window exposed (its fonts and caches loaded) before.
+    DiaryLike* first = open();
+    runTurns();
+    closeWindow(first);
+    double slowest = 0, total = 0;
     for (auto _ : state) {
         DiaryLike* w = open();
         state.PauseTiming();
         benchmark::DoNotOptimize(w->browse->model().rowCount());
-        QElapsedTimer t;
-        t.start();
-        settle();
-        counting = std::max(counting, t.nsecsElapsed() / 1e6);
+        const Turns after = runTurns();
+        slowest = std::max(slowest, after.slowestMs);
+        total = std::max(total, after.totalMs);
         closeWindow(w);
         state.ResumeTiming();
     }
-    state.counters["slowest_count_after_ms"] = counting;
+    state.counters["slowest_turn_after_ms"] = slowest;
+    state.counters["count_after_ms"] = total;
 }
 BENCHMARK(BM_OpenFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -171,7 +178,7 @@ void BM_PageDown(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
-    settle();  // the scroll bar counted, as it is once the page is shown
+    runTurns();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     v->setFocus();
     for (auto _ : state) {
@@ -190,7 +197,7 @@ void BM_EndKey(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
-    settle();  // the scroll bar counted, as it is once the page is shown
+    runTurns();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     for (auto _ : state) {
         key(v, Qt::Key_End);
@@ -207,7 +214,7 @@ void BM_WalkToTheEnd(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
-    settle();  // the scroll bar counted, as it is once the page is shown
+    runTurns();  // the scroll bar counted, as it is once the page is shown
     QTableView* v = w->browse->view();
     double slowest = 0, total = 0;
     int steps = 0;
@@ -236,7 +243,7 @@ void BM_ThumbJump(benchmark::State& state)
 {
     fixture();
     DiaryLike* w = open();
-    settle();
+    runTurns();
     auto* bar = w->browse->view()->findChild<QScrollBar*>("PlaceBar");
     if (!bar || bar->maximum() < kRecords / 2) {
         state.SkipWithError("the list's scroll bar does not span the file");

@@ -31,6 +31,7 @@
 #include <random>
 
 using namespace ven;
+using ven::bench::runTurns;
 
 namespace {
 
@@ -221,8 +222,8 @@ void openFirstPage(benchmark::State& state, const QString& procedure, std::funct
 // Typing into a locator entry: each keystroke moves the list and repaints
 // it. An iteration types the first four letters of a random name, one
 // keystroke at a time; the counters give a keystroke's mean and slowest,
-// and the slowest of what runs after each keystroke has been shown (the
-// scroll bar's count of the located row's place).
+// and the slowest turn of the events after each keystroke has been shown
+// (the scroll bar's count of the located row's place, a stretch a turn).
 void locatorJumps(benchmark::State& state, const QString& procedure, std::function<std::unique_ptr<WindowController>()> make,
                   const char* entry, const std::vector<QString>& words)
 {
@@ -235,6 +236,7 @@ void locatorJumps(benchmark::State& state, const QString& procedure, std::functi
         return;
     }
     e->setFocus();
+    runTurns();  // the window exposed and its scroll bar counted, as before a person types
     std::mt19937 rng(5);
     double slowest = 0, total = 0, after = 0;
     int keys = 0;
@@ -253,9 +255,7 @@ void locatorJumps(benchmark::State& state, const QString& procedure, std::functi
             total += ms;
             ++keys;
             state.PauseTiming();
-            t.restart();
-            QApplication::processEvents();
-            after = std::max(after, t.nsecsElapsed() / 1e6);
+            after = std::max(after, runTurns().slowestMs);
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(v->currentIndex().row());

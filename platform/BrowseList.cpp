@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -385,39 +386,117 @@ int BrowseModel::loadAround(int64_t id, const Record& fallback, int rows)
     return -1;
 }
 
-void BrowseModel::countPlaces()
+void BrowseModel::beginCount()
 {
-    lowCount_ = 0;
-    placeCount_ = 0;
-    stale_ = false;
-    if (key_ < 0 || (!reader_->isOpen() && !reader_->open()))
+    counting_.reset();
+    if (key_ < 0)
         return;
-    countStamp_ = reader_->changeStamp();
-    if (ranges_.empty() && !def_.keys[key_].optional) {
-        placeCount_ = reader_->records();
+    if (!reader_->isOpen() && !reader_->open()) {
+        lowCount_ = placeCount_ = 0;
+        stale_ = false;
         return;
     }
-    Record& probe = reader_->rec();
-    fillBounds(probe, false);
-    lowCount_ = reader_->countBefore(key_, 0);
-    fillBounds(probe, true);
-    placeCount_ = std::max<int64_t>(0, reader_->countBefore(key_, INT64_MAX) - lowCount_);
+    Counting c;
+    c.stamp = reader_->changeStamp();
+    c.totals = placeCount_ < 0 || stale_ || c.stamp != countStamp_;
+    if (c.totals && (!ranges_.empty() || def_.keys[key_].optional)) {
+        // The records before the low bound and those up to the high one.
+        c.bounds = true;
+        Record& probe = reader_->rec();
+        fillBounds(probe, false);
+        c.probes.push_back({probe, 0});
+        fillBounds(probe, true);
+        c.probes.push_back({probe, INT64_MAX});
+    }
+    if (!placeKnown()) {
+        // The first stored row is counted by the key; the others follow it.
+        const auto at = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.id != 0; });
+        if (at != rows_.end()) {
+            c.anchor = at->id;
+            c.probes.push_back({at->rec, at->id});
+        }
+    }
+    if (!c.totals && c.anchor == 0)
+        return;
+    std::tie(c.next, c.last) = reader_->idSpan();
+    c.first = c.next;
+    c.sums.assign(c.probes.size() + 1, 0);
+    counting_ = std::move(c);
+}
+
+bool BrowseModel::countStep()
+{
+    if (counting_ && counting_->stamp != reader_->changeStamp())
+        counting_.reset();  // a write since the count began: again from the start
+    if (!counting_) {
+        if (placesCurrent() || key_ < 0 || (failedStamp_ && *failedStamp_ == reader_->changeStamp()))
+            return false;
+        beginCount();
+        if (!counting_)
+            return false;
+    }
+    Counting& c = *counting_;
+    if (c.next <= c.last) {
+        QElapsedTimer t;
+        t.start();
+        const int64_t to = c.last - c.next < c.stretch ? c.last : c.next + c.stretch - 1;
+        if (!reader_->countStretch(key_, c.probes, c.next, to, c.sums)) {
+            // Unreadable: the bar keeps what it has until the file is written.
+            failedStamp_ = c.stamp;
+            counting_.reset();
+            return false;
+        }
+        c.next = to + 1;
+        // A stretch of about 3 ms: sparse ids and slow keys alike.
+        const qint64 us = t.nsecsElapsed() / 1000;
+        if (us < 1500)
+            c.stretch = std::min<int64_t>(c.stretch * 2, int64_t(1) << 40);
+        else if (us > 6000)
+            c.stretch = std::max<int64_t>(c.stretch / 2, 256);
+    }
+    if (c.next > c.last) {
+        endCount();
+        return false;
+    }
+    if (c.totals && (placeCount_ < 0 || provisional_)) {
+        // Never counted: until the count ends, the part counted stands for
+        // the whole, so that the bar spans the file from the first stretch.
+        const double part = double(c.next - c.first) / double(c.last - c.first + 1);
+        const auto whole = [&](int64_t n) { return int64_t(double(n) / part + 0.5); };
+        keyCount_ = whole(c.sums[0]);
+        lowCount_ = c.bounds ? whole(c.sums[1]) : 0;
+        placeCount_ = std::max<int64_t>(0, (c.bounds ? whole(c.sums[2]) : keyCount_) - lowCount_);
+        provisional_ = stale_ = true;
+    }
+    return true;
+}
+
+void BrowseModel::endCount()
+{
+    const Counting c = std::move(*counting_);
+    counting_.reset();
+    if (c.totals) {
+        provisional_ = false;
+        keyCount_ = c.sums[0];
+        lowCount_ = c.bounds ? c.sums[1] : 0;
+        placeCount_ = std::max<int64_t>(0, (c.bounds ? c.sums[2] : c.sums[0]) - lowCount_);
+        countStamp_ = c.stamp;
+        stale_ = false;
+    }
+    if (c.anchor == 0 || placeKnown())
+        return;
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.id == c.anchor; });
+    if (at == rows_.end())
+        return;  // scrolled out of the rows since: the next count takes another
+    const int64_t forward = c.sums.back() - lowCount_;
+    const int64_t place = reversed_ ? placeCount_ - 1 - forward : forward;
+    firstPlace_ = std::max<int64_t>(0, place - (at - rows_.begin()));
 }
 
 void BrowseModel::recount()
 {
-    if (placeCount_ < 0 || stale_)
-        countPlaces();
-    if (placeKnown() || key_ < 0)
-        return;
-    // The first stored row is counted by the key; the others follow it.
-    const auto at = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.id != 0; });
-    if (at == rows_.end())
-        return;
-    reader_->rec() = at->rec;
-    const int64_t forward = reader_->countBefore(key_, at->id) - lowCount_;
-    const int64_t place = reversed_ ? placeCount_ - 1 - forward : forward;
-    firstPlace_ = std::max<int64_t>(0, place - (at - rows_.begin()));
+    while (countStep()) {
+    }
 }
 
 int64_t BrowseModel::places() const
@@ -435,15 +514,19 @@ std::optional<int64_t> BrowseModel::placeOf(int row) const
 
 int BrowseModel::loadAtPlace(int64_t place, int rows)
 {
-    if (placeCount_ < 0 || stale_)
-        countPlaces();
+    if (placeCount_ < 0)
+        recount();
     if (key_ < 0 || placeCount_ <= 0) {
         loadFromStart(rows);
         return 0;
     }
     place = std::clamp<int64_t>(place, 0, placeCount_ - 1);
     const int64_t forward = reversed_ ? placeCount_ - 1 - place : place;
-    const int64_t id = reader_->idAtPlace(key_, lowCount_ + forward);
+    // Stepped to from the nearer end of the key's records.
+    const int64_t index = lowCount_ + forward;
+    const int64_t id = keyCount_ > 0 && index > keyCount_ / 2
+                           ? reader_->idAtPlace(key_, std::max<int64_t>(0, keyCount_ - 1 - index), true)
+                           : reader_->idAtPlace(key_, index);
     if (id == 0 || !reader_->getById(id)) {
         loadFromEnd(rows);
         return int(rows_.size()) - 1;
@@ -1540,7 +1623,7 @@ void BrowseList::syncPlaceBar()
     placeBar_->raise();
     placeBar_->show();
     placing_ = false;
-    if (!model_->placesCurrent())
+    if (!model_->placesCurrent() && !countEnded_)
         countPlacesSoon();
 }
 
@@ -1550,12 +1633,24 @@ void BrowseList::countPlacesSoon()
         return;
     // Counting waits until the rows are shown: it never holds up a page.
     countPending_ = true;
+    placeBar_->setProperty("counting", true);
     QTimer::singleShot(0, model_, [this] {
         countPending_ = false;
-        if (!view_ || detached_ || model_->rowCount() == 0)
+        if (!view_ || !placeBar_ || detached_ || model_->rowCount() == 0) {
+            if (placeBar_)
+                placeBar_->setProperty("counting", false);
             return;
-        model_->recount();
+        }
+        // One stretch at a time, each in its own turn of the events. A
+        // count that has ended is not begun again by the bar it shows.
+        const bool more = model_->countStep();
+        countEnded_ = !more;
         syncPlaceBar();
+        countEnded_ = false;
+        if (more)
+            countPlacesSoon();
+        else
+            placeBar_->setProperty("counting", false);
     });
 }
 
@@ -1570,8 +1665,6 @@ void BrowseList::goToPlace(int place)
         return;
     }
     const int top = std::max(0, view_->rowAt(0));
-    if (!model_->placesCurrent())
-        model_->recount();
     const std::optional<int64_t> topPlace = model_->placeOf(top);
     const int64_t row = topPlace ? top + (place - *topPlace) : -1;
     const int most = placeBar_->maximum();

@@ -115,16 +115,22 @@ public:
     bool atEnd() const { return atEnd_; }
     // Places in the whole view (the key order within the range limits, as
     // shown), counted by the engine's key; the filter is left out, so they
-    // are estimates where one applies. The count is made by recount() and
-    // kept while the file is not written; after a write it stands as an
-    // estimate until the next recount. A loaded row's place follows from
-    // the first row's, known without a count after Home (0) and End (the
-    // count less the rows) and carried along as rows are read and dropped
-    // at either end; after another jump recount() counts it.
+    // are estimates where one applies. The count is made a stretch of the
+    // file at a time by countStep() (or at once by recount()) and kept while
+    // the file is not written; after a write it stands as an estimate until
+    // the next count. A loaded row's place follows from the first row's,
+    // known without a count after Home (0) and End (the count less the rows)
+    // and carried along as rows are read and dropped at either end; after
+    // another jump the next count counts it.
     int64_t places() const;  // -1: never counted
     std::optional<int64_t> placeOf(int row) const;
     // Counted, no write since, and the rows' places known.
     bool placesCurrent() const { return placeCount_ >= 0 && !stale_ && placeKnown(); }
+    // Counts the next stretch of the file toward what is not current; true
+    // while more is to count. Each step reads a stretch sized to take a few
+    // milliseconds, so that keys and painting go on between the steps.
+    bool countStep();
+    // Counts whatever is not current at once.
     void recount();
     // Loads rows from the record at a place (the count made when it is not
     // current); the row of that record.
@@ -178,10 +184,32 @@ private:
     // counted under the file's change stamp `countStamp_`; stale once the
     // file was written since.
     int64_t lowCount_ = 0, placeCount_ = -1;
+    int64_t keyCount_ = 0;  // all the records the key holds
+    bool provisional_ = false;  // the counts estimated from a count under way
+    std::optional<uint64_t> failedStamp_;  // a count failed under this stamp
     uint64_t countStamp_ = 0;
     bool stale_ = false;
-    void countPlaces();
-    void forgetCounts() { placeCount_ = -1; }
+    // A count in progress: the ids still to read, the probes counted (the
+    // view's low and high bounds when the totals are counted, then the row
+    // whose place is counted) and their sums so far.
+    struct Counting {
+        uint64_t stamp = 0;
+        bool totals = false, bounds = false;
+        int64_t anchor = 0;  // the id of the row counted, 0: none
+        std::vector<KeyedFile::CountProbe> probes;
+        std::vector<int64_t> sums;
+        int64_t first = 1, next = 1, last = 0, stretch = 2048;
+    };
+    std::optional<Counting> counting_;
+    void beginCount();
+    void endCount();
+    void forgetCounts()
+    {
+        placeCount_ = -1;
+        provisional_ = false;
+        failedStamp_.reset();
+        counting_.reset();
+    }
     // The place of the first loaded row, or the records after the last
     // loaded row: whichever is known (-1 when not).
     int64_t firstPlace_ = -1, endGap_ = -1;
@@ -393,9 +421,10 @@ private:
     int formatList_ = 1;
     bool frozen_ = false;  // frozen columns: the list scrolls sideways
     bool filling_ = false;
-    QScrollBar* placeBar_ = nullptr;
+    QPointer<QScrollBar> placeBar_;
     bool placing_ = false;  // the place bar is being set from the view
     bool countPending_ = false;  // the places are counted once the rows are shown
+    bool countEnded_ = false;
     bool readFailureTold_ = false;  // a damaged file was told (once per list)
     bool detached_ = false;  // closing: the view's signals are cut
     QString locator_;

@@ -169,32 +169,49 @@ Status KeyedFile::fetchBatch(bool forward)
     return {};
 }
 
+namespace {
+
+// A record stands before the probe (key values and id) when it is equal in
+// the first `equal` parts and below in the next one, or, equal in every
+// part, below in id: as the backward read seeks.
+QString beforeTerm(const FileDef& d, const KeyDef& k, int equal)
+{
+    QStringList where;
+    for (int p = 0; p < equal; ++p)
+        where << partExpr(d, k.parts[p]) + " = ?";
+    where << (equal < int(k.parts.size()) ? partExpr(d, k.parts[equal]) : QStringLiteral("id")) + " < ?";
+    return where.join(" AND ");
+}
+
+// Binds beforeTerm()'s values from `rec` at `i`; the next parameter's index.
+int bindBeforeTerm(sqlite3_stmt* st, int i, const FileDef& d, const KeyDef& k, int equal, const Record& rec, int64_t id)
+{
+    for (int p = 0; p < equal; ++p)
+        bindKeyPart(st, i++, d, k.parts[p], rec.value(k.parts[p].field));
+    if (equal < int(k.parts.size()))
+        bindKeyPart(st, i++, d, k.parts[equal], rec.value(k.parts[equal].field));
+    else
+        sqlite3_bind_int64(st, i++, id);
+    return i;
+}
+
+} // namespace
+
 int64_t KeyedFile::countBefore(int key, int64_t id)
 {
     if (!ensureOpen().ok() || key < 0 || key >= int(def_->keys.size()))
         return 0;
     const FileDef& d = *def_;
     const KeyDef& k = d.keys[key];
-    const int parts = int(k.parts.size());
     int64_t total = 0;
-    // As the backward read seeks: equal leading parts and one part below.
-    for (int equal = parts; equal >= 0; --equal) {
-        QStringList where;
-        if (k.optional)
-            where << optionalCond(d, k);
-        for (int p = 0; p < equal; ++p)
-            where << partExpr(d, k.parts[p]) + " = ?";
-        where << (equal < parts ? partExpr(d, k.parts[equal]) : QStringLiteral("id")) + " < ?";
-        sqlite3_stmt* st = conn_->prepare("SELECT count(*) FROM " + conn_->table() + " WHERE " + where.join(" AND "));
+    // One count per term, each an index range.
+    for (int equal = int(k.parts.size()); equal >= 0; --equal) {
+        sqlite3_stmt* st = conn_->prepare("SELECT count(*) FROM " + conn_->table() + " WHERE "
+                                          + (k.optional ? optionalCond(d, k) + " AND " : QString())
+                                          + beforeTerm(d, k, equal));
         if (!st)
             return total;
-        int i = 1;
-        for (int p = 0; p < equal; ++p)
-            bindKeyPart(st, i++, d, k.parts[p], rec_.value(k.parts[p].field));
-        if (equal < parts)
-            bindKeyPart(st, i, d, k.parts[equal], rec_.value(k.parts[equal].field));
-        else
-            sqlite3_bind_int64(st, i, id);
+        bindBeforeTerm(st, 1, d, k, equal, rec_, id);
         if (sqlite3_step(st) == SQLITE_ROW)
             total += sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
@@ -202,16 +219,71 @@ int64_t KeyedFile::countBefore(int key, int64_t id)
     return total;
 }
 
-int64_t KeyedFile::idAtPlace(int key, int64_t place)
+std::pair<int64_t, int64_t> KeyedFile::idSpan()
+{
+    std::pair<int64_t, int64_t> span{1, 0};
+    if (!ensureOpen().ok())
+        return span;
+    // Each in a query of its own: so each is one step down the table, where
+    // both in one query would read the whole table.
+    const QString t = conn_->table();
+    if (sqlite3_stmt* st = conn_->prepare("SELECT (SELECT min(id) FROM " + t + "), (SELECT max(id) FROM " + t + ")")) {
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            span = {sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+        sqlite3_reset(st);
+    }
+    return span;
+}
+
+bool KeyedFile::countStretch(int key, const std::vector<CountProbe>& probes, int64_t fromId, int64_t toId,
+                             std::vector<int64_t>& sums)
+{
+    if (!ensureOpen().ok() || key < 0 || key >= int(def_->keys.size()))
+        return false;
+    const FileDef& d = *def_;
+    const KeyDef& k = d.keys[key];
+    const int parts = int(k.parts.size());
+    // One pass over the rows of the stretch, read by id, each probe's
+    // terms tested on every row: no index walk that grows with the place.
+    QStringList cols{QStringLiteral("count(*)")};
+    for (size_t i = 0; i < probes.size(); ++i) {
+        QStringList terms;
+        for (int equal = parts; equal >= 0; --equal)
+            terms << "(" + beforeTerm(d, k, equal) + ")";
+        cols << "sum(" + terms.join(" OR ") + ")";
+    }
+    sqlite3_stmt* st = conn_->prepare("SELECT " + cols.join(", ") + " FROM " + conn_->table()
+                                      + " NOT INDEXED WHERE id >= ? AND id <= ?"
+                                      + (k.optional ? " AND " + optionalCond(d, k) : QString()));
+    if (!st)
+        return false;
+    int i = 1;
+    for (const CountProbe& p : probes)
+        for (int equal = parts; equal >= 0; --equal)
+            i = bindBeforeTerm(st, i, d, k, equal, p.rec, p.id);
+    sqlite3_bind_int64(st, i++, fromId);
+    sqlite3_bind_int64(st, i, toId);
+    const bool ok = sqlite3_step(st) == SQLITE_ROW;
+    if (ok) {
+        sums.resize(probes.size() + 1, 0);
+        for (size_t c = 0; c < sums.size(); ++c)
+            sums[c] += sqlite3_column_int64(st, int(c));
+    }
+    sqlite3_reset(st);
+    return ok;
+}
+
+int64_t KeyedFile::idAtPlace(int key, int64_t place, bool fromEnd)
 {
     if (!ensureOpen().ok() || key < 0 || key >= int(def_->keys.size()) || place < 0)
         return 0;
     const FileDef& d = *def_;
     const KeyDef& k = d.keys[key];
     QStringList order;
+    const QString way = fromEnd ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     for (const KeyPart& p : k.parts)
-        order << partExpr(d, p) + " ASC";
-    order << QStringLiteral("id ASC");
+        order << partExpr(d, p) + way;
+    order << "id" + way;
     sqlite3_stmt* st = conn_->prepare("SELECT id FROM " + conn_->table()
                                       + (k.optional ? " WHERE " + optionalCond(d, k) : QString())
                                       + " ORDER BY " + order.join(", ") + " LIMIT 1 OFFSET ?");

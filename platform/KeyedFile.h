@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -239,9 +240,25 @@ public:
     // order; those equal in every part count when their id is below `id`
     // (0: none of them, INT64_MAX: all). Each part is an index range count.
     int64_t countBefore(int key, int64_t id);
+    // The lowest and the highest record id (1, 0 when the file is empty).
+    std::pair<int64_t, int64_t> idSpan();
+    // Key values and an id to count the records before, as countBefore().
+    struct CountProbe {
+        Record rec;
+        int64_t id = 0;
+    };
+    // Adds, over the records with ids from `fromId` to `toId` (those that
+    // `key` holds), their number to sums[0] and, for each probe, the number
+    // that stand before it to sums[1 + i]. Summed over stretches that cover
+    // idSpan(), the figures are those of records() and countBefore(), a
+    // short stretch at a time; false when the file cannot be read.
+    bool countStretch(int key, const std::vector<CountProbe>& probes, int64_t fromId, int64_t toId,
+                      std::vector<int64_t>& sums);
     // The id of the record that stands `place` records from the start of
-    // `key`'s order (0 when the order is shorter).
-    int64_t idAtPlace(int key, int64_t place);
+    // `key`'s order, or from its end (0 when the order is shorter). The
+    // index is stepped through up to the place: from the nearer end is
+    // quicker.
+    int64_t idAtPlace(int key, int64_t place, bool fromEnd = false);
     // A value that changes whenever the file was written since it was last
     // taken, through this process's connection or by another one: counts
     // made under one value hold while it stands.

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -105,6 +106,19 @@ public:
     {
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
+        // Lists count their scroll bars a stretch of the file per turn.
+        QElapsedTimer t;
+        t.start();
+        while (listsCounting() && t.elapsed() < 20000)
+            QApplication::processEvents();
+    }
+    static bool listsCounting()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QObject* bar : w->findChildren<QObject*>(QStringLiteral("PlaceBar")))
+                if (bar->property("counting").toBool())
+                    return true;
+        return false;
     }
 
     // Starts a procedure on a new thread and lets it open; the thread number.

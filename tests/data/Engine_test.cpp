@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -438,6 +439,83 @@ TEST_F(Engine, AReservedNumberIsHeldUntilStoredOrGivenBack)
     second.rec().set(DOC::DOCNUM, 6);
     ASSERT_TRUE(second.get(DOC::NUM_KEY));
     EXPECT_EQ(second.rec().str(DOC::DOCNAME).trimmed(), "kept.txt");
+}
+
+// The places a list's scroll bar counts a stretch of ids at a time add up
+// to the counts made along the key: text parts in the user's order, blank
+// records that an optional key leaves out, a descending part, equal keys
+// told apart by id, and ids with gaps where records were deleted.
+TEST_F(Engine, PlacesCountedByStretchesAddUpToTheCountsAlongTheKey)
+{
+    struct Case {
+        const FileDef& def;
+        int key;
+        uint16_t number;               // the record's own number
+        std::vector<uint16_t> fields;  // set from small sets of values, so keys repeat
+    };
+    const Case cases[] = {
+        {VenISub, SUB::IDEALPHA_KEY, SUB::SIDENUM, {SUB::SUBHEAD, SUB::IDENUM}},
+        {VenISub, SUB::CAT_KEY, SUB::SIDENUM, {SUB::CATID, SUB::SUBHEAD}},
+        {VenAlarm, ALA::ALARM_KEY, ALA::NBR, {ALA::DATE, ALA::TIME, ALA::WARNING}},
+    };
+    const QStringList texts{"", "Åke", "ake", "Zola", "Öberg", "Ärlig", "b", "Łaski"};
+    std::mt19937 rng(11);
+    int64_t number = 0;
+    for (const Case& c : cases) {
+        const auto text = [&](uint16_t field) {
+            const FieldType t = c.def.fields[field].type;
+            return t == FieldType::String || t == FieldType::CString;
+        };
+        KeyedFile& f = open(c.def);
+        {
+            WriteBatch batch(f);
+            for (int i = 0; i < 700; ++i) {
+                f.rec().clear();
+                f.rec().set(c.number, ++number);
+                for (uint16_t field : c.fields) {
+                    if (text(field))
+                        f.rec().set(field, texts[rng() % texts.size()]);
+                    else
+                        f.rec().set(field, int64_t(rng() % 4));
+                }
+                ASSERT_TRUE(f.add()) << c.def.keys[c.key].name;
+                if (i % 7 == 3)
+                    ASSERT_TRUE(f.remove());
+            }
+            ASSERT_TRUE(batch.commit());
+        }
+        // Probes: stored records at their own id and at the ends of their
+        // equal run, and values between them.
+        std::vector<KeyedFile::CountProbe> probes;
+        ASSERT_TRUE(f.set(c.key));
+        for (int i = 0; f.next(); ++i)
+            if (i % 37 == 0)
+                probes.push_back({f.rec(), f.currentId()});
+        probes.push_back({probes.back().rec, 0});
+        probes.push_back({probes.front().rec, INT64_MAX});
+        Record between = probes[1].rec;
+        if (text(c.fields[0]))
+            between.set(c.fields[0], QStringLiteral("Ö"));
+        else
+            between.set(c.fields[0], int64_t(2));
+        probes.push_back({between, 0});
+
+        const auto [first, last] = f.idSpan();
+        for (const int64_t stretch : {int64_t(1), int64_t(9), int64_t(64), int64_t(1) << 30}) {
+            std::vector<int64_t> sums;
+            for (int64_t from = first; from <= last; from += stretch)
+                ASSERT_TRUE(f.countStretch(c.key, probes, from, std::min(last, from + stretch - 1), sums));
+            int64_t inKey = 0;
+            for (bool more = bool(f.set(c.key)) && f.next(); more; more = bool(f.next()))
+                ++inKey;
+            EXPECT_EQ(sums[0], inKey) << c.def.keys[c.key].name << " stretch " << stretch;
+            for (size_t i = 0; i < probes.size(); ++i) {
+                f.rec() = probes[i].rec;
+                EXPECT_EQ(sums[1 + i], f.countBefore(c.key, probes[i].id))
+                    << c.def.keys[c.key].name << " probe " << i << " stretch " << stretch;
+            }
+        }
+    }
 }
 
 TEST_F(Engine, PlaceholdersOfACopyThatEndedAreRemovedAtTheNextStart)

@@ -487,8 +487,8 @@ private:
     bool ranged_, reversed_;
 };
 
-// The bar's count waits until the first page is shown and holds while the
-// file is not written: a record added elsewhere leaves it as it was when
+// The bar's count waits until the first page is shown, is made a stretch
+// at a time, and holds while the file is not written: a record added elsewhere leaves it as it was when
 // the list refills, until the list has shown its rows and counts again. A
 // jump to a record (a name typed into the locator, a record stored) puts the
 // bar at its place, counted by the key, in the order as shown and within
@@ -506,9 +506,15 @@ TEST(BrowseLists, TheScrollBarIsCountedOnceThePageIsShown)
     run(std::make_unique<NamesBr>(false, false));
     BrowseList* b = static_cast<NamesBr&>(kit.window("NamesBr")).browse;
     EXPECT_EQ(b->model().places(), -1) << "counted before the first page was shown";
-    kit.settle();
     auto* bar = b->view()->findChild<QScrollBar*>("PlaceBar");
     ASSERT_NE(bar, nullptr);
+    // A stretch of the file per turn of the events: after the first, the
+    // part counted stands for the whole, and the count ends exact.
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->property("counting").toBool()) << "counted whole in one turn";
+    EXPECT_NEAR(b->model().places(), count, count / 10) << "the bar does not span the file after the first stretch";
+    kit.settle();
+    EXPECT_FALSE(bar->property("counting").toBool());
     const int page = bar->pageStep();
     EXPECT_EQ(bar->maximum(), count - page);
     addSamples({{"Name 9999", 1}}, count + 1);
