@@ -31,6 +31,16 @@
 #include <optional>
 
 namespace ven {
+
+const QString kBackupInProgram = QStringLiteral("Backup Path may NOT be a Subdirectory of Vendrolix Main Directory!");
+
+bool backupPathRefused(const QString& path)
+{
+    const QString p = QDir::fromNativeSeparators(path.trimmed());
+    const QString program = Program_Path.isEmpty() ? QDir::currentPath() : Program_Path;
+    return QDir::isRelativePath(p) || pathWithin(p, QDir::fromNativeSeparators(program));
+}
+
 namespace {
 
 const WindowDef kBackUpDef{
@@ -109,6 +119,11 @@ private:
         newSet_ = set_ == 1 ? 2 : 1;
         target_ = path_ + "#" + QString::number(newSet_);
         log((all ? " Total BackUp to: \"" : " BackUp of Database to: \"") + target_ + "\"");
+        // A path saved before it was checked, or a folder made a link into
+        // the program folder since: the set would lie among what it saves.
+        if (backupPathRefused(target_))
+            return failed(kBackupInProgram + " \"" + target_ + "\" leads to " + resolvedPath(target_)
+                          + ". Choose another folder in File -> Configure.");
         if (!QDir().mkpath(target_))
             return failed(QStringLiteral("the folder cannot be made"));
         removePieces();

@@ -10,4 +10,12 @@ namespace ven {
 
 std::unique_ptr<WindowController> makeBackUpWnd(const QString& parameter);
 
+// A backup folder must lie outside the program folder, so that a backup
+// survives the loss of that folder: the folder itself, one inside it (also
+// reached through a symbolic link or "..") and a relative path (which lands
+// in the current folder, the program folder) are refused. Letter case counts
+// where the file system tells it apart.
+bool backupPathRefused(const QString& path);
+extern const QString kBackupInProgram;
+
 } // namespace ven

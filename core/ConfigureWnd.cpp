@@ -2,6 +2,8 @@
 // profile, and writes them all to the settings file in one go on Save.
 #include "core/ConfigureWnd.h"
 
+#include "core/BackUpWnd.h"
+
 #include "core/ActivityLog.h"
 #include "core/DateHelpers.h"
 #include "core/FrameSettings.h"
@@ -35,18 +37,6 @@ namespace ven {
 namespace {
 
 const QString kWavFilter = QStringLiteral("Wav-Files (*.wav)");
-const QString kBackupInProgram = QStringLiteral("Backup Path may NOT be a Subdirectory of Vendrolix Main Directory!");
-
-// A backup folder must lie outside the program folder, so that a backup
-// survives the loss of that folder: the folder itself, one inside it (also
-// reached through a symbolic link or "..") and a relative path (which lands
-// in the current folder, the program folder) are refused. Letter case counts
-// where the file system tells it apart.
-bool backupPathRefused(const QString& path)
-{
-    const QString p = QDir::fromNativeSeparators(path.trimmed());
-    return QDir::isRelativePath(p) || pathWithin(p, QDir::fromNativeSeparators(Program_Path));
-}
 const QString kImageFilter = QStringLiteral("Image Files (*.bmp *.gif *.jpg)");
 
 // The four sound rows of the first tab.

@@ -1,5 +1,6 @@
 // The application frame: its set-up, commands, heartbeat and closing.
 #include "core/Main.h"
+#include "platform/PasteLimit.h"
 #include "core/UserPasswords.h"
 
 #include "core/ActivityLog.h"
@@ -690,7 +691,6 @@ void Main::runCommand(const char* procedure, int howValue, const QString& parame
 {
     const auto how = How(howValue);
     const auto act = FrameAction(actionValue);
-    QWidget* focused = QApplication::focusWidget();
     switch (act) {
     case FrameAction::PrintSetup: {
         QPrinter printer;
@@ -705,8 +705,9 @@ void Main::runCommand(const char* procedure, int howValue, const QString& parame
     case FrameAction::Cut:
     case FrameAction::Copy:
     case FrameAction::Paste:
-        if (focused)
-            QMetaObject::invokeMethod(focused, act == FrameAction::Cut ? "cut" : act == FrameAction::Copy ? "copy" : "paste");
+        runEditCommand(editTarget(), act == FrameAction::Cut    ? EditCommand::Cut
+                                     : act == FrameAction::Copy ? EditCommand::Copy
+                                                                : EditCommand::Paste);
         return;
     case FrameAction::Tile: mdi_->tileSubWindows(); return;
     case FrameAction::Cascade: mdi_->cascadeSubWindows(); return;

@@ -1,5 +1,7 @@
 // The browse list and its page-by-page model over the keyed-file engine.
 #include "platform/BrowseList.h"
+
+#include "platform/Collation.h"
 #include "platform/PasteLimit.h"
 
 #include "platform/ErrorReporter.h"
@@ -112,7 +114,8 @@ int columnWidth(const QTableView* view, const BrowseColumn& c)
 bool isText(FieldType t) { return t == FieldType::String || t == FieldType::CString || t == FieldType::Memo; }
 
 // Compares two values of a field as the engine orders them: numbers by
-// value, texts without letter case and trailing blanks.
+// value, texts in the language's order without letter case and trailing
+// blanks.
 int compareValues(FieldType t, const Value& a, const Value& b)
 {
     auto num = [](const Value& v) -> double {
@@ -129,7 +132,7 @@ int compareValues(FieldType t, const Value& a, const Value& b)
                 s.chop(1);
             return s;
         };
-        return QString::compare(text(a), text(b), Qt::CaseInsensitive);
+        return collateText(text(a), text(b));
     }
     const double x = num(a), y = num(b);
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -1459,6 +1462,7 @@ void BrowseList::fitColumns()
     // A list with frozen columns scrolls sideways by design.
     if (frozen_)
         return;
+    owner().window().placeForSize();
     const QHeaderView* h = view_->horizontalHeader();
     int room = view_->width() - 2 * view_->frameWidth();
     if (view_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)

@@ -130,4 +130,10 @@ int collateUtf8(const char* a, int na, const char* b, int nb)
     return int(r);
 }
 
+int collateText(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return collateUtf8(x.constData(), int(x.size()), y.constData(), int(y.size()));
+}
+
 }  // namespace ven

@@ -20,5 +20,8 @@ QString collationName();
 
 // Compares two UTF-8 texts as keys do: negative, 0 or positive.
 int collateUtf8(const char* a, int na, const char* b, int nb);
+// The same for texts held as strings (a locator's text against a row's,
+// a filter's limit against a field).
+int collateText(const QString& a, const QString& b);
 
 }  // namespace ven

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace ven {
@@ -116,13 +117,56 @@ bool refusePaste(QWidget* editor, const QString& text)
         ? QStringLiteral("The text to paste has %1 characters; this field holds %2.").arg(size).arg(limit)
         : QStringLiteral("The text to paste has %1 characters; this field holds %2, and %3 more fit in it now.")
               .arg(size).arg(limit).arg(room);
-    messageBox(why + QStringLiteral("|Nothing was pasted."), QStringLiteral("Paste Too Long"), Icon::Exclamation);
+    const bool lineEnds = !line && pastedSize(editor, text) != text.size();
+    messageBox(why + (lineEnds ? QStringLiteral(" (A line end counts as two characters.)") : QString())
+                   + QStringLiteral("|Nothing was pasted."), QStringLiteral("Paste Too Long"), Icon::Exclamation);
     editor->setFocus();
     return true;
 }
 
+namespace {
+
+// The last entry or text box that had the focus, in any window.
+QPointer<QWidget>& lastEditor()
+{
+    static QPointer<QWidget> last;
+    static const bool followed = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (QWidget* e = editorOf(now))
+                last = e;
+        });
+        return true;
+    }();
+    Q_UNUSED(followed);
+    return last;
+}
+
+} // namespace
+
+QWidget* editTarget()
+{
+    if (QWidget* e = editorOf(QApplication::focusWidget()))
+        return e;
+    QWidget* last = lastEditor();
+    return last && last->isVisible() && last->isEnabled() ? last : nullptr;
+}
+
+void runEditCommand(QWidget* editor, EditCommand command)
+{
+    if (!editor)
+        return;
+    if (command == EditCommand::Paste && !readOnly(editor) && refusePaste(editor, QApplication::clipboard()->text()))
+        return;
+    if (QApplication::focusWidget() != editor) {
+        editor->window()->activateWindow();
+        editor->setFocus();
+    }
+    QMetaObject::invokeMethod(editor, command == EditCommand::Cut ? "cut" : command == EditCommand::Copy ? "copy" : "paste");
+}
+
 void limitPastes(QWidget* editor)
 {
+    lastEditor();
     static auto* guard = new PasteGuard(qApp);
     editor->installEventFilter(guard);
     if (auto* t = qobject_cast<QPlainTextEdit*>(editor))

@@ -24,4 +24,14 @@ bool refusePaste(QWidget* editor, const QString& text);
 // fit: the paste key, the middle click's selection and a drop.
 void limitPastes(QWidget* editor);
 
+// The entry or text box that the frame's Edit commands act on: the focused
+// one, else the last one focused in a window still shown (a click on the
+// frame's menu bar takes the activation from a window outside the frame).
+QWidget* editTarget();
+
+enum class EditCommand { Cut, Copy, Paste };
+// Carries out `command` in `editor` as its own keys do: a paste that does
+// not fit is refused with its message. The editor's window comes forward.
+void runEditCommand(QWidget* editor, EditCommand command);
+
 } // namespace ven

@@ -1,5 +1,8 @@
 #include "platform/RecordFilter.h"
 
+#include "platform/Collation.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace ven {
@@ -295,11 +298,12 @@ QString textOf(const Value& v)
     return QString::number(std::get<double>(v), 'g', 17);
 }
 
-// -1, 0, 1; a text against a number compares the number's digits as text.
+// -1, 0, 1; texts in the language's order, as keys compare them; a text
+// against a number compares the number's digits as text.
 int compare(const Value& a, const Value& b)
 {
     if (isText(a) || isText(b))
-        return textOf(a).compare(textOf(b), Qt::CaseInsensitive) < 0 ? -1 : (textOf(a).compare(textOf(b), Qt::CaseInsensitive) > 0 ? 1 : 0);
+        return std::clamp(collateText(textOf(a), textOf(b)), -1, 1);
     auto ia = std::get_if<int64_t>(&a), ib = std::get_if<int64_t>(&b);
     if (ia && ib)
         return *ia < *ib ? -1 : (*ia > *ib ? 1 : 0);

@@ -412,6 +412,10 @@ public:
     // (the growing list of a window that is not scaled takes it all; a
     // scaled window grows by the list's share), within the available area.
     void widenForList(const QWidget* list, int pixels);
+    // Lays the controls out for the size the window will show at: a size
+    // set while it is hidden (a restored placement) reaches its controls
+    // only as it shows, and a control measured before then is at its old size.
+    void placeForSize();
 
     // The window's own size: its sub-window in the frame is made to fit it.
     QSize sizeHint() const override { return size(); }

@@ -8,12 +8,14 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -385,6 +387,20 @@ void Window::applyPlacement()
         break;
     case Placement::Fixed: placeAt(def_.x, def_.y); break;
     case Placement::Centred: placeCentred(); break;
+    }
+}
+
+void Window::placeForSize()
+{
+    // The outer window first: the frame's sub-window sizes this one.
+    for (QWidget* w : {outer(), static_cast<QWidget*>(this)}) {
+        if (!w->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
+        if (QLayout* l = w->layout())
+            l->activate();
     }
 }
 

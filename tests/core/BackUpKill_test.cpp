@@ -50,13 +50,14 @@ QStringList leftovers(const QString& folder)
 
 struct BackUpKill : ::testing::Test {
     WindowKit kit;
+    QTemporaryDir backups;  // outside the program folder, as a backup path must be
     QString base;
 
     BackUpKill()
     {
         InitDataFiles();
         Log_Activity = "N";
-        base = kit.folder("Backup/Set");
+        base = backups.filePath("Set");
         writeIni(kit.ini(), "Paths", "BackUp_Path", base);
     }
     ~BackUpKill() override

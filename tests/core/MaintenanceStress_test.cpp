@@ -31,6 +31,7 @@ constexpr int kAlarms = 500;
 
 struct MaintenanceStress : ::testing::Test {
     WindowKit kit{QDateTime(QDate(2026, 12, 9), QTime(10, 0))};
+    QTemporaryDir backups;  // outside the program folder, as a backup path must be
 
     MaintenanceStress()
     {
@@ -70,7 +71,7 @@ struct MaintenanceStress : ::testing::Test {
             }
             EXPECT_TRUE(alarms.commit());
         }
-        writeIni(kit.ini(), "Paths", "BackUp_Path", kit.folder("Backup/Set"));
+        writeIni(kit.ini(), "Paths", "BackUp_Path", backups.filePath("Set"));
     }
     ~MaintenanceStress() override
     {
@@ -143,7 +144,7 @@ TEST_F(MaintenanceStress, BackupRebuildAndRenumberingRunBesideListsOpeningAndClo
     EXPECT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "?"), "1");
     // The copy reads back whole under the same key.
     Store::instance().closeIdle();
-    Store::instance().setFolder(kit.folder("Backup/Set#1"));
+    Store::instance().setFolder(backups.filePath("Set#1"));
     EXPECT_EQ(WindowKit::records(VenDry).size(), size_t(kEntries));
     Store::instance().closeIdle();
     Store::instance().setFolder(kit.folder());

@@ -43,6 +43,7 @@ protected:
 
 struct Maintenance : ::testing::Test {
     WindowKit kit{QDateTime(QDate(2026, 12, 9), QTime(10, 0))};
+    QTemporaryDir backups;  // outside the program folder, as a backup path must be
     FakeTrayIcon* tray = nullptr;
     bool area = true;
     std::vector<QString> started;
@@ -296,10 +297,9 @@ TEST_F(Maintenance, BackupsAlternateAndAFailureKeepsTheLastGoodSet)
 {
     addAlarm(1, 0);
     addAlarm(2, 5);
-    const QString base = kit.folder("Backup/Set");
+    const QString base = backups.filePath("Set");
     writeIni(kit.ini(), "Paths", "BackUp_Path", base);
     // The very first backup fails: no set is said to be kept.
-    QDir().mkpath(kit.folder("Backup"));
     QFile first(base + "#1");
     ASSERT_TRUE(first.open(QIODevice::WriteOnly));
     first.close();
@@ -348,14 +348,14 @@ TEST_F(Maintenance, BackupsAlternateAndAFailureKeepsTheLastGoodSet)
     EXPECT_FALSE(kit.isOpen("BackUpWnd"));
 }
 
-TEST_F(Maintenance, AllCopiesTheProgramFolderButNotTheSetsIntoThemselves)
+TEST_F(Maintenance, AllCopiesTheProgramFolderWithItsSubfolders)
 {
     QDir().mkpath(kit.folder("Pictures"));
     QFile pic(kit.folder("Pictures/a.gif"));
     ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
     pic.write("GIF89a");
     pic.close();
-    const QString base = kit.folder("Backup");
+    const QString base = backups.filePath("Backup");
     writeIni(kit.ini(), "Paths", "BackUp_Path", base);
     kit.start([] { return makeBackUpWnd({}); });
     kit.press("BackUpWnd", "All");
@@ -363,29 +363,30 @@ TEST_F(Maintenance, AllCopiesTheProgramFolderButNotTheSetsIntoThemselves)
     EXPECT_TRUE(kit.boxes().empty());
     EXPECT_TRUE(QFile::exists(base + "#1/Pictures/a.gif"));
     EXPECT_TRUE(QFile::exists(base + "#1/Vendrolix.ini"));
-    EXPECT_FALSE(QFile::exists(base + "#1/Backup#1"));
 }
 
-// A backup path that leads into the program folder through a link: each
-// set holds the program's files but never a set, so backups do not nest.
-TEST_F(Maintenance, SetsReachedThroughALinkAreNeverCopiedIntoEachOther)
+// A backup path saved before it was checked, or a folder made a link into
+// the program folder since: the backup run refuses it by where it leads,
+// says so, and writes no set among the files it would save.
+TEST_F(Maintenance, ABackupPathLeadingIntoTheProgramFolderIsRefusedWhenTheBackupRuns)
 {
     QTemporaryDir outside;
     ASSERT_TRUE(QFile::link(kit.folder(), outside.filePath("lnk")));
     writeIni(kit.ini(), "Paths", "BackUp_Path", outside.filePath("lnk/VendBack"));
-    for (int run = 0; run < 3; ++run) {
+    for (const char* button : {"All", "Data"}) {
+        SCOPED_TRACE(button);
         kit.start([] { return makeBackUpWnd({}); });
-        kit.press("BackUpWnd", "All");
+        kit.press("BackUpWnd", button);
         runUntilClosed("BackUpWnd");
         ASSERT_FALSE(kit.isOpen("BackUpWnd"));
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_TRUE(kit.boxes()[0].text.contains("Backup Path may NOT be a Subdirectory of Vendrolix Main Directory!"))
+            << kit.boxes()[0].text.toStdString();
+        EXPECT_TRUE(kit.boxes()[0].text.contains(QDir(kit.folder()).canonicalPath())) << kit.boxes()[0].text.toStdString();
+        kit.clearBoxes();
     }
-    EXPECT_TRUE(kit.boxes().empty());
-    EXPECT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "?"), "1");
-    for (const char* set : {"VendBack#1", "VendBack#2"}) {
-        const QDir dir(kit.folder(set));
-        EXPECT_TRUE(dir.exists("Vendrolix.ini")) << set;
-        EXPECT_EQ(dir.entryList({"VendBack*"}, QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << set;
-    }
+    EXPECT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "0"), "0");
+    EXPECT_EQ(QDir(kit.folder()).entryList({"VendBack*"}, QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(Maintenance, TheRebuildReportsAFileInUseAndRenumbersTheAlarms)

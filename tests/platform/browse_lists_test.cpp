@@ -3,6 +3,8 @@
 // list's own open copy.
 #include "Samples.h"
 
+#include "platform/Collation.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -226,6 +228,49 @@ TEST(BrowseLists, AColumnIsAtLeastAsWideAsItsPicturesText)
     const QHeaderView* h = v->horizontalHeader();
     EXPECT_GE(h->sectionSize(5), h->fontMetrics().horizontalAdvance("Category total")
                                      + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h));
+}
+
+// A list whose columns are wider than itself widens its window to show
+// them, once: the size the window is stored with is not widened again at
+// the next open.
+class WideBr : public WindowController {
+public:
+    WideBr() : WindowController("WideBr", sampleBrowseDef(), ProcedureTraits{}) {}
+
+protected:
+    bool setUp() override
+    {
+        std::vector<BrowseColumn> columns;
+        for (const char* caption : {"One", "Two", "Three", "Four", "Five"})
+            columns.push_back(BrowseColumn::ofField(TST::NAME, caption, 56, "s30"));
+        auto b = std::make_unique<BrowseList>(*this, sampleFile(), std::move(columns));
+        b->addOrder(TST::NUMBERKEY);
+        addPart(std::move(b));
+        return true;
+    }
+};
+
+TEST(BrowseLists, AListWiderThanItsWindowWidensItOnceAndKeepsThatSize)
+{
+    WindowKit kit;
+    addSamples({{"Name", 1}});
+    std::vector<int> widths;
+    int designed = 0;
+    for (int i = 0; i < 3; ++i) {
+        kit.start([] { return std::make_unique<WideBr>(); });
+        kit.settle();
+        Window& w = kit.window("WideBr").window();
+        designed = w.units().x(sampleBrowseDef().w);
+        QTableView* v = kit.list("WideBr");
+        EXPECT_LE(v->horizontalHeader()->length(), v->viewport()->width()) << "open " << i;
+        widths.push_back(w.outer()->width());
+        w.outer()->move(20, 20);
+        kit.window("WideBr").close(RequestCancelled);
+        kit.settle();
+    }
+    EXPECT_GT(widths[0], designed);
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
 }
 
 // A resized window's list takes the change of size: what holds the list
@@ -558,6 +603,34 @@ TEST(BrowseLists, TheScrollBarIsCountedOnceThePageIsShown)
         const int top = numberAt(b->view(), b->view()->rowAt(0));
         EXPECT_NEAR(top, 1500, b->pageRows()) << c.what;
         EXPECT_EQ(bar->value(), c.place(top)) << c.what;
+        kit.window("NamesBr").close(RequestCancelled);
+        kit.settle();
+    }
+}
+
+// The locator lands where the user's language puts the typed letters, not
+// where their character codes would: in Finnish Å, Ä, Ö follow Z, Æ and Ø
+// stand as Ä and Ö.
+TEST(BrowseLists, TheLocatorLandsWhereTheLanguagePutsTheTypedLetters)
+{
+    struct Reset {
+        ~Reset() { setCollation({}); }
+    } reset;
+    setCollation(QStringLiteral("fi_FI"));
+    WindowKit kit;
+    addSamples({{"Zola", 1}, {"Ångström", 2}, {"Ärlig", 3}, {"Æsir", 4}, {"Öberg", 5}, {"Ørsted", 6}, {"Aalto", 7}});
+    const struct {
+        const char* typed;
+        int lands;  // the number of the name the highlight lands on
+    } cases[] = {{"Ä", 3}, {"Å", 2}, {"Æ", 3}, {"Ø", 5}, {"Zzz", 2}, {"a", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit.start([] { return std::make_unique<NamesBr>(false, false); });
+        BrowseList* b = static_cast<NamesBr&>(kit.window("NamesBr")).browse;
+        b->view()->setFocus();
+        QTest::keyClicks(b->view(), QString::fromUtf8(c.typed));
+        kit.settle();
+        EXPECT_EQ(numberAt(b->view(), b->view()->currentIndex().row()), c.lands);
         kit.window("NamesBr").close(RequestCancelled);
         kit.settle();
     }

@@ -4,6 +4,7 @@
 // and Tab leaving a text box (Ctrl+Tab types a tab).
 #include "WindowKit.h"
 
+#include "platform/PasteLimit.h"
 #include "platform/RecordForm.h"
 
 #include <QApplication>
@@ -138,7 +139,8 @@ TEST(Entries, APasteThatDoesNotFitIsRefusedWithWhatFits)
          "The text to paste has 8 characters; this field holds 10, and 7 more fit in it now.|Nothing was pasted."},
         {"Memo", "0123456789", "ab\ncd\nef", "0123456789ab\ncd\nef", ""},
         {"Memo", "0123456789", "ab\r\ncd\nefg", "0123456789",
-         "The text to paste has 11 characters; this field holds 20, and 10 more fit in it now.|Nothing was pasted."},
+         "The text to paste has 11 characters; this field holds 20, and 10 more fit in it now. (A line end counts as two "
+         "characters.)|Nothing was pasted."},
         {"Memo", "", big, "", QStringLiteral("The text to paste has %1 characters; this field holds 20.|Nothing was pasted.")
                                   .arg(big.size())},
     };
@@ -161,6 +163,33 @@ TEST(Entries, APasteThatDoesNotFitIsRefusedWithWhatFits)
             EXPECT_EQ(kit.boxes()[0].text, QString(c.told).replace('|', '\n'));
         }
     }
+}
+
+// The frame's Edit > Paste reaches the entry last worked in, though the
+// menu's click took the focus to another window, and refuses as Ctrl+V does.
+TEST(Entries, TheEditMenusPasteActsOnTheLastEntryAndRefusesAsItsKeyDoes)
+{
+    WindowKit kit;
+    kit.call(std::make_unique<EntryFr>(), InsertRecord);
+    kit.type("EntryFr", "Name", "abc");
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    kit.settle();
+    auto* name = kit.control("EntryFr", "Name").as<QLineEdit>();
+    ASSERT_EQ(editTarget(), name);
+
+    QApplication::clipboard()->setText("defghijk");
+    runEditCommand(editTarget(), EditCommand::Paste);
+    EXPECT_EQ(kit.text("EntryFr", "Name"), "abc");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Paste Too Long");
+
+    QApplication::clipboard()->setText("defg");
+    runEditCommand(editTarget(), EditCommand::Paste);
+    EXPECT_EQ(kit.text("EntryFr", "Name"), "abcdefg");
 }
 
 // Typed text that its picture cannot read, and a number beyond what its
