@@ -39,6 +39,7 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <cmath>
 
@@ -920,11 +921,23 @@ void Window::applyTabs()
 void Window::connectControl(const QString& name, QWidget* w, Kind kind)
 {
     // Entries and spins finish editing as the focus leaves them (or on Enter).
-    auto finished = [this, name] { accept(name, true); };
+    // The focus taken by a button that cancels the window reads the typed
+    // text quietly: a value the window will not keep is not refused, and
+    // the refusal's message would swallow the click.
+    auto finished = [this, name] {
+        if (cancelTakesFocus()) {
+            update(name, false);
+            return;
+        }
+        accept(name, true);
+    };
     switch (kind) {
     case Kind::Button:
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, name] {
-            refusalTold_.reset();  // a button pressed is the user acting again
+            // A button pressed is the user acting again; Enter that pressed
+            // it is the same act as the field's refusal it may have told.
+            if (!enterPressing_)
+                refusalTold_.reset();
             accept(name, false, false);
         });
         break;
@@ -1152,7 +1165,9 @@ void Window::keyPressEvent(QKeyEvent* e)
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && plain) {
         if (QAbstractButton* b = enterButton()) {
+            enterPressing_ = true;
             b->click();
+            enterPressing_ = false;
             return;
         }
     }
@@ -1338,6 +1353,15 @@ void Window::resizeEvent(QResizeEvent* e)
             place(it);
 }
 
+bool Window::cancelTakesFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (const Item& it : items_)
+        if (it.widget == focus)
+            return it.def->kind == Kind::Button && it.def->closes == RequestCancelled;
+    return false;
+}
+
 void Window::accept(const QString& name, bool leaving, bool read)
 {
     if (dying_)
@@ -1391,7 +1415,11 @@ bool Window::eventFilter(QObject* o, QEvent* e)
                     || e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonPress;
     if (input && o->isWidgetType() && !static_cast<QWidget*>(o)->isEnabled())
         return true;
-    if (input) {
+    // An event that no control takes goes on to its parents: one key or
+    // click is one act of the user, however many controls it passes.
+    if (input && e != inputSeen_) {
+        inputSeen_ = e;
+        QTimer::singleShot(0, this, [this] { inputSeen_ = nullptr; });
         selectsOpeningField_ = false;
         refusalTold_.reset();
     }

@@ -312,6 +312,8 @@ public:
     // value, and the control keeps the typed text and gets the cursor.
     // `tell` false reads quietly: a refused text is only kept.
     bool update(const QString& control, bool tell = true);
+    // The focus has gone to a button that closes the window as cancelled.
+    bool cancelTakesFocus() const;
     // The words a message names a control by: the prompt named after it
     // ("TelPrompt" for "Tel"), else the prompt declared just before it, without
     // "&" and colon, else its tip's first line, else `fallback`.
@@ -484,6 +486,8 @@ private:
     // again (a key, a click, Tab away): reading the same text meanwhile (the
     // focus coming back as the box closes, a rule on that) tells nothing more.
     std::optional<std::pair<QString, QString>> refusalTold_;
+    bool enterPressing_ = false;  // Enter is pressing the window's button
+    const QEvent* inputSeen_ = nullptr;  // the key or click passing up the controls
     bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted
     friend class WindowController;

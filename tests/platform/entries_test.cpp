@@ -253,6 +253,24 @@ TEST(Entries, UnreadableOrOutOfRangeTextStaysWithItsMessageAndTheCursor)
     EXPECT_EQ(storedEntry().num(ENT::LEVEL), 7);
 }
 
+// Cancel clicked while a field holds text that does not read, or a number
+// out of range: the form closes at once, with no message about a value it
+// does not keep.
+TEST(Entries, CancelClickedOverAnUnreadableFieldClosesTheFormWithoutAWord)
+{
+    for (const auto& [control, typed] : {std::pair{"Day", "31-02-2024"}, std::pair{"Level", "300"}, std::pair{"At", "25.99"}}) {
+        SCOPED_TRACE(control);
+        WindowKit kit;
+        kit.call(std::make_unique<EntryFr>(), InsertRecord);
+        kit.replaceText("EntryFr", control, typed);
+        QWidget* cancel = kit.control("EntryFr", "Cancel").widget();
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+        kit.settle();
+        EXPECT_TRUE(kit.boxes().empty()) << kit.boxes().front().text.toStdString();
+        EXPECT_FALSE(kit.isOpen("EntryFr"));
+    }
+}
+
 // Accepted, a number, date or time shows the value taken, in its picture;
 // a text shows what was typed.
 TEST(Entries, AnAcceptedFieldShowsTheValueTakenInItsPicture)

@@ -131,6 +131,12 @@ TEST_F(Names, TheCountryFormSaysWhatItRefuses)
     ASSERT_EQ(kit.boxes().size(), 1u);
     EXPECT_EQ(kit.boxes()[0].caption, "Range Error");
     EXPECT_EQ(kit.text("CountryFr", "Number"), "40000") << "the typed text stays to be mended";
+    // Enter in the field tells it once.
+    kit.clearBoxes();
+    kit.focus("CountryFr", "Number");
+    kit.enter("CountryFr");
+    EXPECT_EQ(kit.boxes().size(), 1u);
+    EXPECT_TRUE(kit.isOpen("CountryFr"));
     kit.clearBoxes();
     kit.replaceText("CountryFr", "Number", "7");
     kit.tab("CountryFr");
