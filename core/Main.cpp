@@ -649,9 +649,10 @@ void Main::tellCloseRefused(const QString& by)
         return;
     WindowController* form = WindowController::find(by);
     const QString name = form ? form->window().title() : by;
-    messageBox(QStringLiteral("Vendrolix cannot close while \"%1\" is open.|Complete or cancel it first, then close "
-                              "Vendrolix.")
-                   .arg(name),
+    const QString own = form ? form->closeRefusal() : QString();
+    messageBox(QStringLiteral("Vendrolix cannot close while \"%1\" is open.|").arg(name)
+                   + (own.isEmpty() ? QStringLiteral("Complete or cancel it first, then close Vendrolix.")
+                                    : own + QStringLiteral(" Then close Vendrolix.")),
                QStringLiteral("Close Vendrolix"), Icon::Exclamation);
     if (form && form != this)
         form->activate();

@@ -1520,6 +1520,7 @@ void BrowseList::changed()
 {
     if (filling_ || detached_)
         return;
+    highlightFollowsView_ = false;
     // While a window the list's window called is open (its form), the
     // buffer is that window's: the list never writes into it.
     if (const Record* r = highlighted(); r && !owner().waiting())
@@ -1586,9 +1587,23 @@ void BrowseList::ensureRows()
             model_->trimBack(keep);
         }
     }
+    // A highlight moved off the rows dropped follows the view from then on,
+    // until the user chooses a row: Change and Delete never act on a row out
+    // of sight that the user did not choose.
+    if (highlightFollowsView_ && !moved && model_->rowCount() > 0) {
+        const int shown = std::max(0, view_->rowAt(0));
+        const int lastShown = std::min(model_->rowCount() - 1, shown + page - 1);
+        const int at = view_->currentIndex().row();
+        if (at >= 0 && (at < shown || at > lastShown)) {
+            view_->setCurrentIndex(model_->index(at < shown ? shown : lastShown, 0));
+            moved = true;
+        }
+    }
     filling_ = false;
-    if (moved)
+    if (moved) {
         changed();
+        highlightFollowsView_ = true;
+    }
 }
 
 void BrowseList::syncPlaceBar()
@@ -2060,6 +2075,12 @@ bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
     if (r->id == 0)
         return model_->setRowRecord(row, edited, 0), true;
     // A refused change keeps its typed text: the cell opens again once its editor has closed.
+    for (const BrowseColumn& c : model_->columns())
+        if (c.required && c.field == field && blankValue(edited.value(field))) {
+            messageBox(QStringLiteral("The row's %1 may not be blank: type it, or press Esc to keep it as it was.").arg(c.header),
+                       QStringLiteral("Incomplete Row"), Icon::Exclamation);
+            return refusedRow_ = row, false;
+        }
     if (storeCheck_ && storeCheck_(edited, field, false) == RowVerdict::Refuse)
         return refusedRow_ = row, false;
     KeyedFile& f = file();

@@ -421,6 +421,7 @@ private:
     int formatList_ = 1;
     bool frozen_ = false;  // frozen columns: the list scrolls sideways
     bool filling_ = false;
+    bool highlightFollowsView_ = false;  // the highlight was moved off dropped rows
     QPointer<QScrollBar> placeBar_;
     bool placing_ = false;  // the place bar is being set from the view
     bool countPending_ = false;  // the places are counted once the rows are shown

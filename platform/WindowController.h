@@ -214,6 +214,12 @@ protected:
     virtual void newSelection(const QString& control);
     // A request to close; false refuses it.
     virtual bool closeRequested() { return true; }
+public:
+    // What keeps the window from closing now, in words for the user (the
+    // frame tells it when its own close is refused); blank: nothing of its
+    // own to say.
+    virtual QString closeRefusal() const { return {}; }
+protected:
 
     // WindowSink
     void fieldEventFrom(const QString& control, FieldEvent e) override;

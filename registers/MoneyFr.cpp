@@ -7,6 +7,7 @@
 #include "platform/BrowseList.h"
 #include "platform/DateField.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Picture.h"
 #include "registers/AccSelBr.h"
 #include "registers/AccountsBr.h"
 #include "registers/Ledger.h"
@@ -159,12 +160,26 @@ protected:
     bool closeRequested() override
     {
         // A split is posted whole: it cannot be left with its parts open.
-        if (!parts_.empty() && total_ > 0 && !postFailed_) {
+        if (const QString why = closeRefusal(); !why.isEmpty()) {
+            if (!endingUnasked())
+                messageBox(why, window().title(), Icon::Exclamation);
             control(QStringLiteral("ToLookup")).select();
             return false;
         }
         return true;
     }
+
+public:
+    QString closeRefusal() const override
+    {
+        if (parts_.empty() || total_ <= 0 || postFailed_)
+            return {};
+        return QStringLiteral("The transaction is split, and %1 of its total is not posted yet: post it to the next "
+                              "account with Ok.")
+            .arg(formatCents(total_, u"n-14.2").trimmed());
+    }
+
+protected:
 
 private:
     struct Side {
@@ -289,6 +304,29 @@ private:
         return {};
     }
 
+    // What Ok tells of each fault, by the control that holds it.
+    QString faultText(const QString& control) const
+    {
+        static const std::pair<const char*, const char*> kTexts[] = {
+            {"Date", "Type the date of the transaction, from %1 to %2."},
+            {"Time", "Type the time of the transaction."},
+            {"Total", "Type the total amount of the transaction."},
+            {"ToExpense", "Choose the kind of account the money goes to: Expense, Income or Bank."},
+            {"ToNumber", "Choose the account the money goes to."},
+            {"FromExpense", "Choose the kind of account the money comes from: Expense, Income or Bank."},
+            {"FromNumber", "Choose the account the money comes from."},
+            {"Legend", "Type a legend for the transaction."},
+            {"Amount", "The amount must be more than 0 and at most %3, what is left of the total."},
+        };
+        for (const auto& [name, text] : kTexts)
+            if (control == QLatin1String(name))
+                return QString::fromUtf8(text)
+                    .replace(QStringLiteral("%1"), formatDate(kFirstDate, u"D06-"))
+                    .replace(QStringLiteral("%2"), formatDate(kLastDate, u"D06-"))
+                    .replace(QStringLiteral("%3"), formatCents(total_, u"n-14.2").trimmed());
+        return {};
+    }
+
     void ok()
     {
         Window& w = window();
@@ -300,6 +338,7 @@ private:
         if (parts_.empty())
             whole_ = total_;
         if (const QString f = fault(); !f.isEmpty()) {
+            messageBox(faultText(f), window().title(), Icon::Exclamation);
             control(f).select();
             return;
         }

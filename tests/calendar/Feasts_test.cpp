@@ -181,6 +181,30 @@ TEST(FeastsBr, AnInsertedRowIsStoredOnlyWhenCompleted)
     EXPECT_EQ(std::get<2>(feasts()[0]), "Fifth");
 }
 
+// A stored row whose name is emptied in place is refused as a new row
+// without one is: told, the cell open again, the stored name kept.
+TEST(FeastsBr, AChangedRowEmptiedOfItsNameIsRefused)
+{
+    WindowKit kit;
+    addFeasts({{20, 1, "Advent"}});
+    kit.start([] { return makeFeastsBr({}); });
+    kit.highlight("FeastsBr", 0);
+    kit.press("FeastsBr", "Change");
+    kit.tab("FeastsBr");
+    kit.tab("FeastsBr");
+    auto* e = qobject_cast<QLineEdit*>(editor());
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->text().trimmed(), "Advent");
+    e->selectAll();
+    kit.key("FeastsBr", Qt::Key_Backspace);
+    kit.enter("FeastsBr");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Incomplete Row");
+    ASSERT_EQ(feasts().size(), 1u);
+    EXPECT_EQ(std::get<2>(feasts()[0]), "Advent");
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(editor())) << "the cell is open again to be mended";
+}
+
 TEST(FeastsBr, CopyKeepsTheRowOnceAndAPlainInsertStartsEmpty)
 {
     WindowKit kit;

@@ -419,10 +419,16 @@ TEST(BrowseLists, FrozenColumnsScrollAHundredThousandRecordsEveryWay)
         QApplication::sendEvent(on, &e);
         kit.settle();
     };
+    // The highlight is the row chosen as long as it is held, else a row in
+    // view: Change and Delete never act on a row out of sight.
+    const int chosen = current();
+    auto chosenOrInView = [&] { return current() == chosen || (current() >= top() && current() <= bottom()); };
     int turns = 0;
     for (int was = top(); was > 1; was = top()) {
         wheel(++turns % 2 ? v->viewport() : frozen->viewport(), 120 * page);
         ASSERT_LT(top(), was) << "turn " << turns;
+        ASSERT_TRUE(chosenOrInView()) << "turn " << turns << ": " << current() << " highlighted, " << top() << ".."
+                                      << bottom() << " in view";
         if (turns % 100 == 0) {
             ASSERT_TRUE(whole()) << "turn " << turns;
         }

@@ -284,10 +284,16 @@ TEST(MoneyFr, ASplitOfCentsIsPostedWholeWhenItsTotalIsReached)
     EXPECT_FALSE(m.kit.control("MoneyFr", "Cancel").isEnabled());
     EXPECT_FALSE(m.kit.control("MoneyFr", "Total").isEnabled());
     EXPECT_TRUE(WindowKit::records(VenMoney).empty());  // nothing is written before the split is whole
-    // Closing is refused while the split is open.
+    // Closing is refused while the split is open, saying why.
+    const QString why = "The transaction is split, and 0.20 of its total is not posted yet: post it to the next account "
+                        "with Ok.";
+    EXPECT_EQ(m.kit.window("MoneyFr").closeRefusal(), why);
     m.kit.window("MoneyFr").close(RequestCancelled);
     m.kit.settle();
     ASSERT_TRUE(m.kit.isOpen("MoneyFr"));
+    ASSERT_EQ(m.kit.boxes().size(), 1u);
+    EXPECT_EQ(m.kit.boxes()[0].text, why);
+    m.kit.clearBoxes();
     m.kit.replaceText("MoneyFr", "ToNumber", "4");
     m.kit.tab("MoneyFr");
     EXPECT_EQ(m.kit.text("MoneyFr", "ToName"), "Rent");
@@ -336,15 +342,23 @@ TEST(MoneyFr, CancelAfterAnUnknownAccountNumberCancels)
     EXPECT_TRUE(WindowKit::records(VenMoney).empty());
 }
 
-TEST(MoneyFr, OkChecksMoveTheFocusAndWriteNothing)
+// Ok names what is wrong and takes the cursor to it; nothing is written.
+TEST(MoneyFr, OkChecksSayWhatIsWrongMoveTheFocusAndWriteNothing)
 {
     MoneyKit m;
+    m.kit.press("MoneyFr", "Ok");
+    ASSERT_EQ(m.kit.boxes().size(), 1u);
+    EXPECT_EQ(m.kit.boxes()[0].text.toStdString(), "Type the date of the transaction, from 02-01-1801 to 31-12-2099.");
+    m.kit.clearBoxes();
     m.fill("100", "B", "1", "E", "3");
     m.kit.replaceText("MoneyFr", "Legend", "Too much");
     m.kit.replaceText("MoneyFr", "Amount", "120");
     m.kit.press("MoneyFr", "Ok");
     EXPECT_TRUE(m.kit.isOpen("MoneyFr"));
     EXPECT_EQ(m.kit.window("MoneyFr").window().focusedControl(), "Amount");
+    ASSERT_EQ(m.kit.boxes().size(), 1u);
+    EXPECT_EQ(m.kit.boxes()[0].text, "The amount must be more than 0 and at most 100.00, what is left of the total.");
+    m.kit.clearBoxes();
     // Without a date the transaction would never be listed: refused.
     m.kit.replaceText("MoneyFr", "Amount", "100");
     m.kit.replaceText("MoneyFr", "Date", " ");
@@ -352,7 +366,8 @@ TEST(MoneyFr, OkChecksMoveTheFocusAndWriteNothing)
     EXPECT_TRUE(m.kit.isOpen("MoneyFr"));
     EXPECT_EQ(m.kit.window("MoneyFr").window().focusedControl(), "Date");
     EXPECT_TRUE(WindowKit::records(VenMoney).empty());
-    EXPECT_TRUE(m.kit.boxes().empty());
+    ASSERT_EQ(m.kit.boxes().size(), 1u);
+    EXPECT_TRUE(m.kit.boxes()[0].text.startsWith("Type the date of the transaction, from ")) << m.kit.boxes()[0].text.toStdString();
     m.kit.press("MoneyFr", "Cancel");
     EXPECT_FALSE(m.kit.isOpen("MoneyFr"));
     EXPECT_TRUE(WindowKit::records(VenMoney).empty());
