@@ -742,6 +742,14 @@ void Main::runCommand(const char* procedure, int howValue, const QString& parame
     }
     if (!procedure)
         return;
+    // The close question is not asked while a form refuses the close: the
+    // refusal is told at once, naming the form.
+    if (qstrcmp(procedure, "CloseVendrolix") == 0 && !EndingFromOutside())
+        if (const QString by = CloseRefusedBy(); !by.isEmpty()) {
+            PlayAlertSound();
+            tellCloseRefused(by);
+            return;
+        }
     if (how == How::Direct) {
         callProcedure(procedure, NoRequest, {}, parameter);
     } else {

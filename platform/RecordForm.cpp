@@ -63,11 +63,16 @@ const Record* RecordForm::history() const
     return it == histories().end() ? nullptr : &it->second;
 }
 
-bool RecordForm::setUp()
+void RecordForm::applyTitle()
 {
     for (const auto& [request, title] : titles_)
         if (request == REQUEST)
             window().setTitle(QString::fromUtf8(title));
+}
+
+bool RecordForm::setUp()
+{
+    applyTitle();
     if (!openFile(def_)) {
         RESPONSE = RequestCancelled;
         return false;

@@ -52,6 +52,9 @@ public:
     }
 
 protected:
+    // Titles the window by its request, as set-up does: a refinement that
+    // speaks of its window before that (a file of one of its parts) calls it first.
+    void applyTitle();
     // The form's own values for a new record, after the file's initial
     // values; `copy` when the buffer holds a copy of a listed record.
     virtual void primeFields(bool /*copy*/) {}

@@ -142,6 +142,7 @@ protected:
             return false;
         // The country register serves only the lookup and the dialling
         // prefixes: without it the name is still kept, with its country as typed.
+        applyTitle();
         countries_ = openPartFile(VenCountry, QStringLiteral("its country lookup"));
         if (!countries_)
             control("Lookup").disable();

@@ -430,9 +430,14 @@ TEST_F(Frame, ARefusedCloseNamesTheOpenFormAndGreysExit)
               "Vendrolix cannot close while \"Stub\" is open.\nComplete or cancel it first, then close Vendrolix.");
     EXPECT_FALSE(frame().action(kExitButton)->isEnabled());
     EXPECT_FALSE(frame().action(kExitItem)->isEnabled());
+    // Alt+F4 tells the same at once, without asking the closing question first.
+    kit.key("Main", (Qt::ALT | Qt::Key_F4).toCombined());
+    EXPECT_FALSE(kit.isOpen("CloseVendrolix"));
+    ASSERT_EQ(kit.boxes().size(), 2u);
+    EXPECT_EQ(kit.boxes()[1].text, kit.boxes()[0].text);
     CloseRequested = 1;
     kit.wait(3000);
-    EXPECT_EQ(kit.boxes().size(), 2u) << "the asked close is told once, not every tick";
+    EXPECT_EQ(kit.boxes().size(), 3u) << "the asked close is told once, not every tick";
     Busy["NameFr"] = 0;
     kit.wait(1000);
     EXPECT_FALSE(kit.isOpen("Main"));

@@ -78,7 +78,7 @@ TEST_F(SideFiles, TheNamesListOpensWithoutItsLabelsAndItsFormWithoutTheCountryLo
         kit.press("NameFr", "OK");
         EXPECT_FALSE(kit.isOpen("NameFr")) << last;
         if (QLatin1String(last) == "Nyman")
-            expectToldOnce("VenCount.tps", "Rebuild Keys");
+            expectToldOnce("VenCount.tps", "\"Adding a Record\" opens without its country lookup");
         else
             EXPECT_TRUE(kit.boxes().empty()) << kit.boxes()[0].text.toStdString();
     }
