@@ -374,9 +374,9 @@ TEST(ShutDownWnd, AnUnansweredRequestEndsAndIsTold)
         kit.press("ShutDownWnd", c.button);
         if (*c.body) {
             ASSERT_TRUE(kit.isOpen("SessionWait"));
-            // Started and still waiting a minute on.
+            // Started (its pid written after the request) and still waiting a minute on.
             QDeadlineTimer deadline(10000);
-            while (systemctl.asked().isEmpty() && !deadline.hasExpired())
+            while ((systemctl.asked().isEmpty() || !systemctl.running()) && !deadline.hasExpired())
                 QApplication::processEvents(QEventLoop::AllEvents, 50);
             kit.wait(60000);
             EXPECT_TRUE(kit.isOpen("SessionWait"));
