@@ -390,6 +390,8 @@ private:
     void takePick();
     void holdDates();
     void gainedFocus(const QString& control);
+    bool endFollowsBegin();
+    void noteEndSet(const QString& control, FieldEvent e);
     void endAfterBegin();
     bool acceptField(const QString& control);
     void setAdvance(int64_t warning);
@@ -421,6 +423,8 @@ private:
     QString memoCopy_;                       // the General memorandum box
     QString lookedUp_[2][std::size(kContactEntries)];  // the value each contact entry was last looked up by
     QString beginWeekday_, endWeekday_;
+    std::pair<int64_t, int64_t> endAtFocus_;  // end date and time as an end field took the focus
+    bool endSet_ = false;                     // the user changed the end
     Contact contacts_[2];
     struct Pick {
         QString name, trans, memo;
@@ -679,6 +683,7 @@ void DiaryFr::fieldEvent(const QString& control, FieldEvent e)
         return;
     if (e == FieldEvent::Selected)
         gainedFocus(control);
+    noteEndSet(control, e);
     refresh();
 }
 
@@ -763,30 +768,53 @@ void DiaryFr::holdDates()
 void DiaryFr::gainedFocus(const QString& control)
 {
     Record& r = entry();
-    const int64_t bdate = r.num(DRY::BDATE), btime = r.num(DRY::BTIME);
     if (control == u"BeginDate") {
-        // A new entry's end follows its begin. A stored entry and a copy
-        // keep their own end: the begin date takes the focus as the form
-        // opens, and merely opening must not shorten a multi-day entry. An
-        // end that would come before the begin on its day (the last meeting
-        // ran past midnight) becomes the begin's hour, not an empty meeting.
         holdDates();
-        if (hasEnd(category_) && ORIGINALREQUEST == InsertRecord && !DiaryCopyRequested) {
+        if (endFollowsBegin()) {
             r.set(DRY::EDATE, r.num(DRY::BDATE));
+            // An end before the begin on its day (the last meeting ran past
+            // midnight) becomes the begin's hour, not an empty meeting.
             if (r.num(DRY::ETIME) < r.num(DRY::BTIME))
                 endAfterBegin();
             holdDates();
         }
     } else if (control == u"BeginTime") {
-        if (r.num(DRY::EDATE) == bdate)
+        if (endFollowsBegin())
             endAfterBegin();
-        else
-            r.set(DRY::ETIME, btime);
     } else if (control == u"EndDate") {
         holdDates();
     } else if (control == u"Advance") {
         setAdvance(r.num(DRY::WARNING));
     }
+}
+
+// As a begin field takes the focus, the end follows the begin only where
+// no end is set: a new entry's default end, or an end not after the begin.
+// A stored entry, a copy and an end the user changed keep their end: a
+// begin field takes the focus as the form opens and on every Tab through
+// it, and passing by must neither shorten an entry nor stretch one that ends
+// after midnight to the begin time of its end day.
+bool DiaryFr::endFollowsBegin()
+{
+    if (!hasEnd(category_) || endSet_)
+        return false;
+    const Record& r = entry();
+    const int64_t bdate = r.num(DRY::BDATE), edate = r.num(DRY::EDATE);
+    const bool noEnd = edate < bdate || (edate == bdate && r.num(DRY::ETIME) <= r.num(DRY::BTIME));
+    return noEnd || (ORIGINALREQUEST == InsertRecord && !DiaryCopyRequested);
+}
+
+// Notes an end the user changed in an end field: typed, stepped, recalled.
+void DiaryFr::noteEndSet(const QString& control, FieldEvent e)
+{
+    if (control != u"EndDate" && control != u"EndTime")
+        return;
+    const Record& r = entry();
+    const std::pair<int64_t, int64_t> end{r.num(DRY::EDATE), r.num(DRY::ETIME)};
+    if (e == FieldEvent::Selected)
+        endAtFocus_ = end;
+    else if (end != endAtFocus_)
+        endSet_ = true;
 }
 
 // The end an hour after the begin; from 23:00 on, the next day at the

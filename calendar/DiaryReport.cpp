@@ -87,21 +87,25 @@ protected:
 
     bool takeRecord(Record& r) override
     {
-        const int32_t day = reportDayOf(r, spec_.programDays);
-        // The page header names the day a page begins with; a day that
-        // begins below another day's entries is named above its first one.
-        bool dayLine = false;
-        if (day != day_) {
+        // A programme before 06:00 on the window's first day is that day's:
+        // the report covers no day before its window.
+        const int32_t day = std::max(reportDayOf(r, spec_.programDays), period_.LBDate);
+        const bool newDay = day != day_;
+        if (newDay) {
             pages().endGroup();  // the ending day's footer shows its own day line
             ++counter_;
             setDay(day);
-            dayLine = spec_.dayLines && entryPage_ > 0 && entryPage_ == pages().page();
         }
         if (spec_.values)
             spec_.values(*this, r, own_);
         pages().group(qint64(counter_));
-        pages().print(dayLine ? dayDetail_ : *spec_.detail);
-        entryPage_ = pages().page();
+        // The page header names the day a page begins with; a day that
+        // begins below what a page already holds is named above its first
+        // entry.
+        if (newDay && spec_.dayLines)
+            pages().print(dayDetail_, *spec_.detail);
+        else
+            pages().print(*spec_.detail);
         return true;
     }
 
@@ -118,7 +122,6 @@ private:
     int32_t day_ = 0;
     uint8_t counter_ = 0;
     BandDef dayDetail_;
-    int entryPage_ = 0;  // the page the last entry printed on
     Context own_;
 };
 

@@ -1991,6 +1991,10 @@ void BrowseList::callForm(uint8_t request, Done done)
             f.cancelAutoInc();
         const int64_t target = response == RequestCompleted && request != DeleteRecord && f.hasCurrent() ? f.currentId() : before;
         showRecord(target, f.rec());
+        // The list has the focus again, whichever button called the form,
+        // so that its keys move in it at once.
+        if (view_ && !detached_ && view_->isVisible() && !guard->waiting())
+            view_->setFocus(Qt::ActiveWindowFocusReason);
         if (response == RequestCompleted && stored_)
             stored_();
         if (done)

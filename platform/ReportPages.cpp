@@ -396,16 +396,46 @@ void ReportPages::footer()
         drawFixed(footer_, footer_.top ? *footer_.top : area_.top() + area_.height() - footer_.height);
 }
 
-void ReportPages::place(std::vector<Item> items, double height)
+// The page ends above the first line of text that would cross its bottom
+// `room` below the band's top; lines and boxes stay on the page where they
+// begin.
+double ReportPages::cutAbove(const std::vector<Item>& items, double room)
+{
+    double cut = room;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Item& it : items)
+            if (it.kind == ReportItem::Text && it.rect.top() < cut && it.rect.bottom() > cut + 1e-9) {
+                cut = it.rect.top();
+                moved = true;
+            }
+    }
+    return cut;
+}
+
+// True when a band of these items goes to the top of a new page: the
+// first band, a band that does not fit below what the page holds but fits
+// on a fresh page (it is kept whole), and a taller one of which not even
+// the first line of text fits here.
+bool ReportPages::beginsPage(const std::vector<Item>& items, double height) const
 {
     if (pages_.empty())
-        newPage();
+        return true;
+    const double room = flowBottom() - y_;
+    if (y_ <= flowTop() || height <= room)
+        return false;
+    if (height <= flowBottom() - flowTop())
+        return true;
+    return room > 0 && cutAbove(items, room) <= 1e-9;
+}
+
+void ReportPages::place(std::vector<Item> items, double height)
+{
     auto put = [this](Item it) {
         it.rect.translate(area_.left(), area_.top() + y_);
         pages_.back().push_back(std::move(it));
     };
-    // A band that fits on a fresh page is kept whole.
-    if (y_ + height > flowBottom() && y_ > flowTop() && height <= flowBottom() - flowTop())
+    if (beginsPage(items, height))
         newPage();
     for (;;) {
         const double room = flowBottom() - y_;
@@ -415,24 +445,9 @@ void ReportPages::place(std::vector<Item> items, double height)
             y_ += height;
             return;
         }
-        // The page ends above the first line of text that would cross its
-        // bottom; lines and boxes stay on the page where they begin.
-        double cut = room;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const Item& it : items)
-                if (it.kind == ReportItem::Text && it.rect.top() < cut && it.rect.bottom() > cut + 1e-9) {
-                    cut = it.rect.top();
-                    moved = true;
-                }
-        }
-        if (cut <= 1e-9) {
-            if (y_ > flowTop()) {
-                newPage();
-                continue;
-            }
+        double cut = cutAbove(items, room);
+        if (cut <= 1e-9)
             cut = room;  // a line taller than a page: it is cut
-        }
         std::vector<Item> rest;
         for (Item& it : items) {
             if (std::min(it.rect.top(), it.rect.bottom()) < cut - 1e-9) {
@@ -498,6 +513,21 @@ void ReportPages::print(const BandDef& band)
         for (const ReportItem& it : band.items)
             b.item(it, values_, std::max(1, page()));
     });
+}
+
+void ReportPages::print(const BandDef& band, const BandDef& atPageTop)
+{
+    if (sheet_)
+        return print(band);
+    Band b(*this);
+    for (const ReportItem& it : band.items)
+        b.item(it, values_, std::max(1, page()));
+    double h = band.height;
+    std::vector<Item> items = layOut(b, h);
+    if (!beginsPage(items, h))
+        return place(std::move(items), h);
+    newPage();
+    print(atPageTop);
 }
 
 void ReportPages::setGroup(BandDef header, BandDef footer)

@@ -159,6 +159,9 @@ public:
     // page fills the page and goes on at the top of the next.
     void print(double height, const std::function<void(Band&)>& draw);
     void print(const BandDef& band);
+    // Prints `band`, or `atPageTop` where `band` would begin a new page: a
+    // band that names what the page header names leaves it out there.
+    void print(const BandDef& band, const BandDef& atPageTop);
     // Ends the last group and page; the report does it after its last record.
     void finish();
     int pageCount() const { return int(pages_.size()); }
@@ -177,6 +180,8 @@ private:
     };
     std::vector<Item> layOut(Band& b, double& height) const;
     void place(std::vector<Item> items, double height);
+    bool beginsPage(const std::vector<Item>& items, double height) const;
+    static double cutAbove(const std::vector<Item>& items, double room);
     void placeLabel(std::vector<Item> items);
     void drawFixed(const Fixed& f, double top);
     void newPage();

@@ -226,6 +226,13 @@ void WindowController::openWindow()
     // The caller waits from here on: the focus its entry loses as this
     // window shows is no acceptance of it.
     if (caller_ && caller_->window_) {
+        // Disabling the window takes the focus out of it: noted, to be
+        // given back when the wait ends.
+        if (caller_->callees_ == 0) {
+            QWidget* outer = caller_->window_->outer();
+            QWidget* focused = QApplication::focusWidget();
+            caller_->focusBeforeWaiting_ = focused && outer->isAncestorOf(focused) ? focused : outer->focusWidget();
+        }
         ++caller_->callees_;
         calleeCounted_ = true;
         caller_->window_->outer()->setEnabled(false);
@@ -503,6 +510,13 @@ void WindowController::finish()
         if (caller_->callees_ == 0)
             caller_->window_->outer()->setEnabled(true);
         caller_->activate();
+        // The focus goes back where it was, not to the window's first
+        // control; the caller's completion may move it on.
+        if (QPointer<QWidget> w = caller_->focusBeforeWaiting_; caller_->callees_ == 0 && w) {
+            caller_->focusBeforeWaiting_.clear();
+            if (w->isVisible() && w->isEnabled())
+                w->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
     const uint8_t response = CallResponse;
     if (Done d = std::move(done_))

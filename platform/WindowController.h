@@ -274,6 +274,7 @@ private:
     qint64 nextTick_ = 0;  // manual timers: when the next tick falls due
     int alertKey_ = 0;
     int callees_ = 0;              // windows called from this one that are open
+    QPointer<QWidget> focusBeforeWaiting_;  // where the focus was as this window began to wait
     bool calleeCounted_ = false;   // counted in the caller's callees_
     std::vector<std::function<void()>> afterWaiting_;
 };

@@ -224,10 +224,15 @@ public:
         shown_ = lineEdit()->text();
         return Read::Kept;
     }
-    // The range as a Range Error names it: "01-01-1900 and 01-01-2100".
+    // The range as a Range Error names it: "01-01-1900 and 01-01-2100". A
+    // date range names the valid days it holds: a low of day 1 is no date a
+    // picture shows, and the first date that can be typed is 01-01-1801.
     QString rangeText() const
     {
-        const auto shown = [this](int64_t v) {
+        const bool date = picture_.kind == Picture::Kind::Date;
+        const auto shown = [this, date](int64_t v) {
+            if (date)
+                v = std::clamp<int64_t>(v, kFirstDay, kLastDay);
             return picture_.isValid() ? format(picture_, QVariant::fromValue<qlonglong>(v)).trimmed() : QString::number(v);
         };
         return shown(low_) + QStringLiteral(" and ") + shown(high_);

@@ -7,6 +7,7 @@
 #include "calendar/BirthdaysBr.h"
 #include "calendar/CalendarWnd.h"
 #include "calendar/DLS_Br.h"
+#include "calendar/NotesBr.h"
 #include "calendar/SpecialDayRules.h"
 #include "calendar/SpecialDaysBr.h"
 #include "core/DateHelpers.h"
@@ -106,15 +107,18 @@ TEST(SpecialDaysFr, KeepsOneRecordPerDateAndKindAndDeletesAtOnce)
 const QString BB = QStringLiteral("BirthdaysBr"), BF = QStringLiteral("BirthFr");
 
 // A date typed past the last day the calendar holds is refused with the
-// range and kept as typed, never turned into 31-12-2099 in silence.
+// range and kept as typed, never turned into 31-12-2099 in silence. A range
+// from day 1 names its first valid date.
 TEST(CalendarForms, ADateTypedPastTheCalendarsLastDayIsRefusedWithTheRange)
 {
     const struct {
         std::function<std::unique_ptr<WindowController>()> list;
         QString listName, form;
+        const char* range;
     } forms[] = {
-        {[] { return makeSpecialDaysBr(); }, SB, SF},
-        {[] { return makeBirthdaysBr(); }, QStringLiteral("BirthdaysBr"), QStringLiteral("BirthFr")},
+        {[] { return makeSpecialDaysBr(); }, SB, SF, "01-01-1900 and 31-12-2099"},
+        {[] { return makeBirthdaysBr(); }, QStringLiteral("BirthdaysBr"), QStringLiteral("BirthFr"), "01-01-1801 and 31-12-2099"},
+        {[] { return makeNotesBr(); }, QStringLiteral("NotesBr"), QStringLiteral("NotesFr"), "01-01-1801 and 31-12-2099"},
     };
     for (const auto& f : forms) {
         SCOPED_TRACE(f.form.toStdString());
@@ -127,7 +131,8 @@ TEST(CalendarForms, ADateTypedPastTheCalendarsLastDayIsRefusedWithTheRange)
         kit.tab(f.form);
         ASSERT_EQ(kit.boxes().size(), 1u);
         EXPECT_EQ(kit.boxes()[0].caption, "Range Error");
-        EXPECT_TRUE(kit.boxes()[0].text.contains("31-12-2099")) << kit.boxes()[0].text.toStdString();
+        EXPECT_TRUE(kit.boxes()[0].text.endsWith(QStringLiteral(" must be between %1.").arg(f.range)))
+            << kit.boxes()[0].text.toStdString();
         EXPECT_EQ(kit.text(f.form, "Date"), "24-02-2100");
         EXPECT_EQ(kit.window(f.form).window().focusedControl(), "Date");
     }

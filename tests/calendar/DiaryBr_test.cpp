@@ -407,6 +407,39 @@ TEST_F(DiaryBrTest, ChangeAndDeleteGoThroughTheForm)
         EXPECT_FALSE(kit.control("DiaryBr", b).isEnabled()) << b;
 }
 
+// Whichever way the form ends, the list has the keyboard focus again, so
+// that Home and the arrows move in it at once.
+TEST_F(DiaryBrTest, TheListHasTheFocusAgainAfterTheForm)
+{
+    addEntries({{3, dec(6), at(12, 0), dec(6), at(13, 0), "Lunch"}, {3, dec(7), at(14, 0), dec(7), at(15, 0), "Board"},
+                {3, dec(8), at(9, 0), dec(8), at(10, 0), "Review"}});
+    open({3, dec(1), 1, dec(31), kLastTime});
+    const struct {
+        const char* button;
+        const char* ends;
+        bool clicked;  // with the mouse, which takes the focus to the button
+    } cases[] = {{"Change", "Cancel", false}, {"Change", "OK", false}, {"Insert", "OK", false}, {"Copy", "OK", false},
+                 {"Delete", "Cancel", false}, {"Change", "Cancel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << ", then " << c.ends << (c.clicked ? ", clicked" : ""));
+        kit.focus("DiaryBr", "List");
+        highlightLegend("Review");
+        if (c.clicked)
+            QTest::mouseClick(kit.control("DiaryBr", c.button).widget(), Qt::LeftButton);
+        else
+            kit.press("DiaryBr", c.button);
+        kit.settle();
+        ASSERT_TRUE(kit.isOpen("DiaryFr"));
+        kit.press("DiaryFr", c.ends);
+        ASSERT_FALSE(kit.isOpen("DiaryFr"));
+        EXPECT_EQ(kit.window("DiaryBr").window().focusedControl(), "List");
+        kit.key("DiaryBr", Qt::Key_Home);
+        EXPECT_EQ(kit.highlighted("DiaryBr"), 0);
+        kit.key("DiaryBr", Qt::Key_Down);
+        EXPECT_EQ(kit.highlighted("DiaryBr"), 1);
+    }
+}
+
 TEST_F(DiaryBrTest, SendFaxAndClipboardFollowTheHighlightedCategory)
 {
     addEntries({

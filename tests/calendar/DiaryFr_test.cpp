@@ -341,35 +341,75 @@ TEST_F(DiaryFrTest, CopyKeepsTheCopiedTimesOnlyWhereTheCategoryDoes)
     EXPECT_EQ(buffer().num(DRY::BTIME), at(10, 0));
 }
 
-TEST_F(DiaryFrTest, ACopyAcrossMidnightKeepsItsEndAndANewMeetingAfterItEndsAnHourOn)
+// An entry across midnight keeps its end through Tab from the begin date on
+// and through OK: copied, changed, and a new one made from its times (which
+// ends an hour after its begin, as a new entry does).
+TEST_F(DiaryFrTest, AnEntryAcrossMidnightKeepsItsEndThroughTheBeginFields)
 {
     const int32_t newYear = dec(31) + 1;
-    size_t copies = 0;
+    // Clicks into the begin date, tabs through the begin and end fields and
+    // stores; the entry stored last.
+    auto tabThroughAndStore = [&] {
+        kit.focus("DiaryFr", "BeginDate");
+        for (const char* next : {"BeginTime", "EndDate", "EndTime"}) {
+            kit.tab("DiaryFr");
+            EXPECT_EQ(kit.window("DiaryFr").window().focusedControl(), next);
+            EXPECT_EQ(text("EndDate"), "01-01-2027") << "in " << next;
+            EXPECT_EQ(text("EndTime"), "00.30") << "in " << next;
+        }
+        press("OK");
+        EXPECT_FALSE(kit.isOpen("DiaryFr"));
+        return allRecords(VenDry).back();
+    };
+    auto expectAcrossMidnight = [&](const Record& r) {
+        EXPECT_EQ(r.num(DRY::BDATE), dec(31));
+        EXPECT_EQ(r.num(DRY::BTIME), at(23, 30));
+        EXPECT_EQ(r.num(DRY::EDATE), newYear);
+        EXPECT_EQ(r.num(DRY::ETIME), at(0, 30));
+    };
+    size_t stored = 0;
     for (const uint8_t category : {1, 3, 4}) {
-        SCOPED_TRACE(category);
+        SCOPED_TRACE(testing::Message() << "category " << int(category));
         GCategory = category;
         openCopy({category, dec(31), at(23, 30), newYear, at(0, 30), "Late show", minutes(15), 1});
         EXPECT_EQ(text("EndDate"), "01-01-2027");
         EXPECT_EQ(text("EndTime"), "00.30");
-        press("OK");
-        ASSERT_FALSE(kit.isOpen("DiaryFr"));
-        const std::vector<Record> stored = allRecords(VenDry);
-        ASSERT_EQ(stored.size(), ++copies);
-        EXPECT_EQ(stored.back().num(DRY::CATEGORY), category);
-        EXPECT_EQ(stored.back().num(DRY::BDATE), dec(31));
-        EXPECT_EQ(stored.back().num(DRY::BTIME), at(23, 30));
-        EXPECT_EQ(stored.back().num(DRY::EDATE), newYear);
-        EXPECT_EQ(stored.back().num(DRY::ETIME), at(0, 30));
+        const Record copy = tabThroughAndStore();
+        ASSERT_EQ(allRecords(VenDry).size(), ++stored);
+        EXPECT_EQ(copy.num(DRY::CATEGORY), category);
+        expectAcrossMidnight(copy);
+
+        open(ChangeRecord, copy.num(DRY::NUMBER));
+        const Record changed = tabThroughAndStore();
+        ASSERT_EQ(allRecords(VenDry).size(), stored);
+        EXPECT_EQ(changed.num(DRY::NUMBER), copy.num(DRY::NUMBER));
+        expectAcrossMidnight(changed);
     }
-    // A new meeting starts from the last one's times: not an empty one.
-    GCategory = 3;
-    DiaryBeginDate = dec(1);
-    DiaryEndDate = newYear + 30;  // the selection's window
+    // A new meeting and extra entry start from the last one's times: an
+    // hour from 23:30, not an empty entry nor a whole day.
+    for (const uint8_t category : {3, 4}) {
+        SCOPED_TRACE(testing::Message() << "new, category " << int(category));
+        GCategory = category;
+        DiaryBeginDate = dec(1);
+        DiaryEndDate = newYear + 30;  // the selection's window
+        open(InsertRecord);
+        expectAcrossMidnight(buffer());
+        expectAcrossMidnight(tabThroughAndStore());
+        ASSERT_EQ(allRecords(VenDry).size(), ++stored);
+    }
+    // An end the user set stays as the focus goes back through the begin.
     open(InsertRecord);
-    EXPECT_EQ(buffer().num(DRY::BDATE), dec(31));
-    EXPECT_EQ(buffer().num(DRY::BTIME), at(23, 30));
-    EXPECT_EQ(buffer().num(DRY::EDATE), newYear);
-    EXPECT_EQ(buffer().num(DRY::ETIME), at(0, 30));
+    kit.focus("DiaryFr", "EndTime");
+    type("EndTime", "02.00");
+    for (int i = 0; i < 4; ++i)
+        kit.backtab("DiaryFr");
+    EXPECT_EQ(kit.window("DiaryFr").window().focusedControl(), "BeginDate");
+    EXPECT_EQ(text("EndDate"), "01-01-2027");
+    EXPECT_EQ(text("EndTime"), "02.00");
+    press("OK");
+    ASSERT_FALSE(kit.isOpen("DiaryFr"));
+    EXPECT_EQ(allRecords(VenDry).back().num(DRY::EDATE), newYear);
+    EXPECT_EQ(allRecords(VenDry).back().num(DRY::ETIME), at(2, 0));
 }
 
 TEST_F(DiaryFrTest, SwitchingTheCategoryChangesOnlyWhatTheFormShows)

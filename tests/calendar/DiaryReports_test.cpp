@@ -152,6 +152,10 @@ TEST_F(DiaryReportsTest, ExtraBrowsePrintsWhatTheListShowsOneReportPerProgrammeD
     // The 1st, the 2nd and the 5th hold programmes; the 3rd and 4th none.
     ASSERT_EQ(reports.size(), 3) << reports.join("\n").toStdString();
     EXPECT_TRUE(inOrder(reports[0], {"EarlyFirst", "EveningFirst"})) << reports[0].toStdString();
+    // The early programme of the window's first day is that day's, not the day before it.
+    EXPECT_TRUE(inOrder(reports[0], {"Friday 2024-03-01", "EarlyFirst", "EveningFirst", "Friday 2024-03-01"}))
+        << reports[0].toStdString();
+    EXPECT_FALSE(reports[0].contains("2024-02-29")) << reports[0].toStdString();
     EXPECT_TRUE(reports[1].contains("NightThird")) << reports[1].toStdString();
     EXPECT_TRUE(inOrder(reports[2], {"NightSixth", "MorningSixth", "NoonSixth", "LateSixth"})) << reports[2].toStdString();
     const QString all = reports.join(' ');
@@ -262,6 +266,27 @@ TEST_F(DiaryReportsTest, PhoneAndNotesReportsNameEachDayOnAPage)
         const QString one = print(report, params(1, category, jun12, 1, jun12, kLastTime));
         EXPECT_EQ(one.count("Thursday 2025-06-12"), 1) << one.toStdString();  // the page header's
         EXPECT_TRUE(inOrder(one, {"Thursday 2025-06-12", QStringLiteral("Twelfth%1").arg(category)})) << one.toStdString();
+    }
+}
+
+// A day whose first call begins a page is named once, by the page header;
+// a page that begins with the day before's last rule names the new day
+// above its first call. Three, four and five calls on the 11th leave the
+// 12th's call below them, at the top of page 2, and below the 11th's rule
+// on page 2.
+TEST_F(DiaryReportsTest, PhoneReportNamesADayOnceWhereverItsFirstCallFalls)
+{
+    const int32_t jun11 = dayNumber(2025, 6, 11), jun12 = jun11 + 1;
+    addEntries({{0, jun12, at(9, 0), 0, 0, "TheTwelfth"}});
+    for (int calls = 1; calls <= 5; ++calls) {
+        SCOPED_TRACE(testing::Message() << calls << " calls on the 11th");
+        addEntries({{0, jun11, at(8, calls), 0, 0, QStringLiteral("Call%1").arg(calls)}});
+        if (calls < 3)
+            continue;
+        const QString text = print("DiaryPhoRp", params(1, 0, jun11, 1, jun12, kLastTime));
+        EXPECT_EQ(text.count("Thursday 2025-06-12"), 1) << text.toStdString();
+        EXPECT_TRUE(inOrder(text, {QStringLiteral("Call%1").arg(calls), "Thursday 2025-06-12", "TheTwelfth"}))
+            << text.toStdString();
     }
 }
 

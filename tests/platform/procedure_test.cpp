@@ -41,6 +41,7 @@ TEST(ProcedureCalls, CallerWaitsDisabledAndGetsTheResponse)
     WindowKit kit;
     kit.start([] { return std::make_unique<SampleWnd>("Caller", ProcedureTraits{}); });
     WindowController& caller = kit.window("Caller");
+    kit.focus("Caller", "Count");  // not the window's first control
     uint8_t response = 0, requestSeen = 99;
     {
         ThreadScope scope(caller.thread());
@@ -59,6 +60,7 @@ TEST(ProcedureCalls, CallerWaitsDisabledAndGetsTheResponse)
     EXPECT_EQ(CallResponse, RequestCancelled);
     EXPECT_TRUE(caller.window().outer()->isEnabled());
     EXPECT_FALSE(kit.isOpen("Callee"));
+    EXPECT_EQ(caller.window().focusedControl(), "Count");  // the focus is back where it was
 }
 
 TEST(SingleInstance, WindowRuleRestoresAndRaisesTheIconizedOne)
