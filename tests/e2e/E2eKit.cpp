@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -396,13 +395,7 @@ QRect E2eKit::frameOf(const Found& w) const
     if (w.json.value("child").toBool())
         return w.rect();
     const QString xid = w.json.value("xid").toString();
-    // A window the window manager is mapping again (restored from its icon)
-    // tells its place inside its frame, not on the screen, until it shows.
-    QString info = display_.run("xwininfo", {"-id", xid});
-    for (QDeadlineTimer shown(3000); !info.contains(QStringLiteral("IsViewable")) && !shown.hasExpired();) {
-        QThread::msleep(50);
-        info = display_.run("xwininfo", {"-id", xid});
-    }
+    const QString info = display_.run("xwininfo", {"-id", xid});
     const auto number = [&](const QString& label) {
         const QRegularExpressionMatch m = QRegularExpression(label + QStringLiteral(":\\s+(-?\\d+)")).match(info);
         return m.hasMatch() ? m.captured(1).toInt() : 0;
