@@ -14,6 +14,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,7 +23,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -1210,11 +1210,12 @@ bool blankValue(const Value& v)
 }
 } // namespace
 
-int BrowseList::blankRequiredColumn(const Record& r, QString* words) const
+int BrowseList::blankRequiredColumn(const Record& r, QString* words, int field) const
 {
     for (int c = 0; c < int(model_->columns().size()); ++c) {
         const BrowseColumn& col = model_->columns()[c];
-        if (!col.required || col.field < 0 || !blankValue(r.value(uint16_t(col.field))))
+        if (!col.required || col.field < 0 || (field >= 0 && col.field != field)
+            || !blankValue(r.value(uint16_t(col.field))))
             continue;
         if (words)
             *words = col.header;
@@ -2079,12 +2080,11 @@ bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
     if (r->id == 0)
         return model_->setRowRecord(row, edited, 0), true;
     // A refused change keeps its typed text: the cell opens again once its editor has closed.
-    for (const BrowseColumn& c : model_->columns())
-        if (c.required && c.field == field && blankValue(edited.value(field))) {
-            messageBox(QStringLiteral("The row's %1 may not be blank: type it, or press Esc to keep it as it was.").arg(c.header),
-                       QStringLiteral("Incomplete Row"), Icon::Exclamation);
-            return refusedRow_ = row, false;
-        }
+    if (QString missing; blankRequiredColumn(edited, &missing, field) >= 0) {
+        messageBox(QStringLiteral("The row's %1 may not be blank: type it, or press Esc to keep it as it was.").arg(missing),
+                   QStringLiteral("Incomplete Row"), Icon::Exclamation);
+        return refusedRow_ = row, false;
+    }
     if (storeCheck_ && storeCheck_(edited, field, false) == RowVerdict::Refuse)
         return refusedRow_ = row, false;
     KeyedFile& f = file();

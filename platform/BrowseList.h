@@ -382,7 +382,8 @@ private:
     void placeEditedRow();
     // The first editable cell of a new row that a person must still fill
     // (the column), with the words that say so; -1 when none is blank.
-    int blankRequiredColumn(const Record& r, QString* words = nullptr) const;
+    // Only `field`'s columns are looked at when a field is named.
+    int blankRequiredColumn(const Record& r, QString* words = nullptr, int field = -1) const;
     // The window closes with a new row in it: a row that can be stored is,
     // one that cannot is dropped with a word (silently when the program ends).
     void settleNewRowOnClose();

@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace ven {
 namespace {
 
@@ -280,51 +282,37 @@ private:
             .setPicture(Program_Path + (t == u"E" ? QStringLiteral("/0dn.ico") : QStringLiteral("/0up.ico")));
     }
 
-    // The checks of Ok in their order: the control that holds the fault.
-    QString fault()
+    // The checks of Ok in their order: the control that holds the fault and
+    // what Ok tells of it.
+    struct Fault {
+        QString control, text;
+    };
+    std::optional<Fault> fault() const
     {
         if (date_ < kFirstDate || date_ > kLastDate)
-            return QStringLiteral("Date");
+            return Fault{QStringLiteral("Date"), QStringLiteral("Type the date of the transaction, from %1 to %2.")
+                                                     .arg(formatDate(kFirstDate, u"D06-"), formatDate(kLastDate, u"D06-"))};
         if (time_ < 1 || time_ > kLastTime)
-            return QStringLiteral("Time");
+            return Fault{QStringLiteral("Time"), QStringLiteral("Type the time of the transaction.")};
         if (total_ <= 0)
-            return QStringLiteral("Total");
+            return Fault{QStringLiteral("Total"), QStringLiteral("Type the total amount of the transaction.")};
         if (to_.type.trimmed().isEmpty())
-            return QStringLiteral("ToExpense");
+            return Fault{QStringLiteral("ToExpense"),
+                         QStringLiteral("Choose the kind of account the money goes to: Expense, Income or Bank.")};
         if (to_.name.trimmed().isEmpty())
-            return QStringLiteral("ToNumber");
+            return Fault{QStringLiteral("ToNumber"), QStringLiteral("Choose the account the money goes to.")};
         if (from_.type.trimmed().isEmpty())
-            return QStringLiteral("FromExpense");
+            return Fault{QStringLiteral("FromExpense"),
+                         QStringLiteral("Choose the kind of account the money comes from: Expense, Income or Bank.")};
         if (from_.name.trimmed().isEmpty())
-            return QStringLiteral("FromNumber");
+            return Fault{QStringLiteral("FromNumber"), QStringLiteral("Choose the account the money comes from.")};
         if (legend_.trimmed().isEmpty())
-            return QStringLiteral("Legend");
+            return Fault{QStringLiteral("Legend"), QStringLiteral("Type a legend for the transaction.")};
         if (amount_ > total_ || amount_ <= 0)
-            return QStringLiteral("Amount");
-        return {};
-    }
-
-    // What Ok tells of each fault, by the control that holds it.
-    QString faultText(const QString& control) const
-    {
-        static const std::pair<const char*, const char*> kTexts[] = {
-            {"Date", "Type the date of the transaction, from %1 to %2."},
-            {"Time", "Type the time of the transaction."},
-            {"Total", "Type the total amount of the transaction."},
-            {"ToExpense", "Choose the kind of account the money goes to: Expense, Income or Bank."},
-            {"ToNumber", "Choose the account the money goes to."},
-            {"FromExpense", "Choose the kind of account the money comes from: Expense, Income or Bank."},
-            {"FromNumber", "Choose the account the money comes from."},
-            {"Legend", "Type a legend for the transaction."},
-            {"Amount", "The amount must be more than 0 and at most %3, what is left of the total."},
-        };
-        for (const auto& [name, text] : kTexts)
-            if (control == QLatin1String(name))
-                return QString::fromUtf8(text)
-                    .replace(QStringLiteral("%1"), formatDate(kFirstDate, u"D06-"))
-                    .replace(QStringLiteral("%2"), formatDate(kLastDate, u"D06-"))
-                    .replace(QStringLiteral("%3"), formatCents(total_, u"n-14.2").trimmed());
-        return {};
+            return Fault{QStringLiteral("Amount"),
+                         QStringLiteral("The amount must be more than 0 and at most %1, what is left of the total.")
+                             .arg(formatCents(total_, u"n-14.2").trimmed())};
+        return std::nullopt;
     }
 
     void ok()
@@ -337,9 +325,9 @@ private:
             }
         if (parts_.empty())
             whole_ = total_;
-        if (const QString f = fault(); !f.isEmpty()) {
-            messageBox(faultText(f), window().title(), Icon::Exclamation);
-            control(f).select();
+        if (const std::optional<Fault> f = fault()) {
+            messageBox(f->text, window().title(), Icon::Exclamation);
+            control(f->control).select();
             return;
         }
         parts_.push_back({to_.id(), amount_});
