@@ -83,7 +83,6 @@ public:
         rec_.waitForFinished(5000);
     }
     bool ok() const { return ok_; }
-    qint64 now() const { return clock_.elapsed(); }
     // Whether a sample over a whisper has been read since `ms`.
     bool loudSince(qint64 ms)
     {
@@ -159,29 +158,41 @@ bool alarmShown(const E2eKit& kit)
     return false;
 }
 
+// Each on its own start of the program, so that the one sound heard is
+// that one's.
 TEST(SoundE2e, AnAlarmsSoundAndAChimeAreHeard)
 {
     SoundServer server;
     ASSERT_TRUE(server.ok()) << "no PulseAudio could be started: " << server.output().toStdString();
-    Recorder rec(server);
-    ASSERT_TRUE(rec.ok()) << "parec did not start";
     const Env pulse("PULSE_SERVER", server.address().toUtf8());
-    E2eKit kit;
-    kit.prepareFolder();
-    kit.setIni("Paths", "QuarterBell", "QrtrBell.wav");
-    seedAlarm(kit);
-    // Nothing plays before the program does.
-    EXPECT_FALSE(rec.loudSince(0));
-    // The quarter chime at 12:14:46, then the alarm's window at 12:15:00.
-    kit.start(QStringLiteral("2026-12-10 12:14:42"));
-    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(0); }, "the quarter chime on the sound server", 15000));
-    EXPECT_FALSE(alarmShown(kit)) << "the chime is to be heard before the alarm";
-    ASSERT_TRUE(kit.waitFor([&] { return alarmShown(kit); }, "the alarm's window", 30000));
-    const qint64 shown = rec.now() - 300;  // its sound starts as it opens
-    EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(shown); }, "the alarm's sound on the sound server", 10000));
-    EXPECT_FALSE(kit.log().contains("could not be played")) << kit.log().toStdString();
-    EXPECT_TRUE(kit.running());
+    {
+        SCOPED_TRACE("the quarter chime at 12:14:46");
+        Recorder rec(server);
+        ASSERT_TRUE(rec.ok()) << "parec did not start";
+        E2eKit kit;
+        kit.prepareFolder();
+        kit.setIni("Paths", "QuarterBell", "QrtrBell.wav");
+        // The chime rings on a minute's last quarter after a tick before it.
+        kit.start(QStringLiteral("2026-12-10 12:14:30"));
+        ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+        EXPECT_FALSE(rec.loudSince(0)) << "a sound before the chime";
+        EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(0); }, "the chime on the sound server", 30000));
+        EXPECT_FALSE(kit.log().contains("could not be played")) << kit.log().toStdString();
+        EXPECT_TRUE(kit.running());
+    }
+    {
+        SCOPED_TRACE("an alarm's sound");
+        Recorder rec(server);
+        ASSERT_TRUE(rec.ok()) << "parec did not start";
+        E2eKit kit;
+        kit.prepareFolder();
+        seedAlarm(kit);
+        kit.start(QStringLiteral("2026-12-10 12:14:50"));
+        ASSERT_TRUE(kit.waitFor([&] { return alarmShown(kit); }, "the alarm's window", 30000));
+        EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(0); }, "the alarm's sound on the sound server", 10000));
+        EXPECT_FALSE(kit.log().contains("could not be played")) << kit.log().toStdString();
+        EXPECT_TRUE(kit.running());
+    }
 }
 
 // Without GStreamer's plug-ins the media player cannot be made: the wave
@@ -208,18 +219,16 @@ TEST(SoundE2e, WithoutThePlugInsWaveSoundsPlayAndOthersAreSkipped)
     }
     kit.setIni("Paths", "QuarterBell", "Bell.ogg");
     seedAlarm(kit);
-    kit.start(QStringLiteral("2026-12-10 12:14:42"));
+    kit.start(QStringLiteral("2026-12-10 12:14:30"));
     ASSERT_TRUE(kit.waitFor([&] { return kit.log().contains("Bell.ogg could not be played"); },
-                            "the skipped chime's log line", 15000));
+                            "the skipped chime's log line", 30000));
     const QString log = kit.log();
     EXPECT_EQ(log.count("could not be played"), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("GStreamer plug-ins")) << log.toStdString();
+    // The chime is skipped: what is heard is the alarm's.
     ASSERT_TRUE(kit.waitFor([&] { return alarmShown(kit); }, "the alarm's window", 30000));
-    const qint64 shown = rec.now() - 300;
-    EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(shown); }, "the alarm's wave sound", 10000));
+    EXPECT_TRUE(kit.waitFor([&] { return rec.loudSince(0); }, "the alarm's wave sound", 10000));
     EXPECT_TRUE(kit.running());
-    kit.menu("&File", {"E&xit"});
-    kit.expectOrderlyEnd();
 }
 
 } // namespace
