@@ -80,6 +80,9 @@ public:
 
     // --- the folder, before the start ---
     QString folder(const QString& name = {}) const;
+    // The program's folder from now on is `path` (another kit's, a copy),
+    // for the starts and for what the kit reads back.
+    void useFolder(const QString& path) { folder_ = path; }
     // A folder that has been started before: an owner profile complete, so
     // that the frame opens with no configuration window.
     void prepareFolder();
@@ -189,6 +192,7 @@ private:
 
     Display display_;
     QTemporaryDir dir_;
+    QString folder_;  // the program's folder when not the kit's own
     QString socket_;
     std::unique_ptr<QProcess> program_;
 };
