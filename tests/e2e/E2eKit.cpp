@@ -184,7 +184,7 @@ E2eKit::~E2eKit()
 
 QString E2eKit::folder(const QString& name) const
 {
-    const QString path = folder_.isEmpty() ? dir_.path() : folder_;
+    const QString path = sharedFolder_.isEmpty() ? dir_.path() : sharedFolder_;
     return name.isEmpty() ? path : QDir(path).filePath(name);
 }
 

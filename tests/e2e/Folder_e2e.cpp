@@ -159,7 +159,7 @@ TEST(Folder, TwoCopiesSavingTheConfigurationKeepEachOthersSettings)
     ASSERT_TRUE(first.waitWindow("ConfigureWnd"));
 
     E2eKit second;
-    second.useFolder(first.folder());
+    second.shareFolderOf(first);
     second.start();
     ASSERT_TRUE(second.waitWindow("Start Vendrolix?")) << "the second copy is warned";
     second.clickControl("Start Vendrolix?", "Yes");
