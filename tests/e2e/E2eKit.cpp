@@ -184,7 +184,13 @@ E2eKit::~E2eKit()
 
 QString E2eKit::folder(const QString& name) const
 {
-    return name.isEmpty() ? dir_.path() : QDir(dir_.path()).filePath(name);
+    const QString path = sharedFolder_.isEmpty() ? dir_.path() : sharedFolder_;
+    return name.isEmpty() ? path : QDir(path).filePath(name);
+}
+
+void E2eKit::shareFolderOf(const E2eKit& other)
+{
+    sharedFolder_ = other.folder();
 }
 
 QString E2eKit::binary() const
@@ -251,6 +257,8 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("LD_PRELOAD", preload.isEmpty() ? faketime : preload + ':' + faketime);
     env.insert("FAKETIME", "@" + fakeTime);
     env.insert("FAKETIME_DONT_RESET", "1");
+    if (guardHeartbeat_)
+        env.insert("VENDROLIX_NO_WAIT_GUARD", "abort");
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(folder());
     program_->setProcessChannelMode(QProcess::MergedChannels);

@@ -89,6 +89,13 @@ public:
     // One settings entry in "Vendrolix.ini".
     void setIni(const QString& section, const QString& entry, const QString& value);
 
+    // A second copy of the program on the folder of `other` (started on
+    // this kit's own display): folder(), seed() and the log are that folder's.
+    void shareFolderOf(const E2eKit& other);
+    // From the next start on, the program aborts (a crash the test sees) as
+    // soon as its heartbeat would wait for a person (platform/NoWait.h).
+    void guardHeartbeat() { guardHeartbeat_ = true; }
+
     // --- the program ---
     // Starts the program in the folder at `fakeTime` ("yyyy-MM-dd hh:mm:ss",
     // the clock running from there) and waits until it answers.
@@ -191,6 +198,8 @@ private:
     QTemporaryDir dir_;
     QString socket_;
     std::unique_ptr<QProcess> program_;
+    QString sharedFolder_;
+    bool guardHeartbeat_ = false;
 };
 
 } // namespace ven::e2e
