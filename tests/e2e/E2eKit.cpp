@@ -188,11 +188,6 @@ QString E2eKit::folder(const QString& name) const
     return name.isEmpty() ? path : QDir(path).filePath(name);
 }
 
-void E2eKit::shareFolderOf(const E2eKit& other)
-{
-    sharedFolder_ = other.folder();
-}
-
 QString E2eKit::binary() const
 {
     return QStringLiteral(VEN_PROGRAM);

@@ -80,6 +80,9 @@ public:
 
     // --- the folder, before the start ---
     QString folder(const QString& name = {}) const;
+    // Runs this kit's program in `other`'s folder: a second copy of the
+    // program on one folder, on a display of its own.
+    void shareFolderOf(const E2eKit& other) { sharedFolder_ = other.folder(); }
     // A folder that has been started before: an owner profile complete, so
     // that the frame opens with no configuration window.
     void prepareFolder();
@@ -89,9 +92,6 @@ public:
     // One settings entry in "Vendrolix.ini".
     void setIni(const QString& section, const QString& entry, const QString& value);
 
-    // A second copy of the program on the folder of `other` (started on
-    // this kit's own display): folder(), seed() and the log are that folder's.
-    void shareFolderOf(const E2eKit& other);
     // From the next start on, the program aborts (a crash the test sees) as
     // soon as its heartbeat would wait for a person (platform/NoWait.h).
     void guardHeartbeat() { guardHeartbeat_ = true; }
@@ -196,9 +196,9 @@ private:
 
     Display display_;
     QTemporaryDir dir_;
+    QString sharedFolder_;
     QString socket_;
     std::unique_ptr<QProcess> program_;
-    QString sharedFolder_;
     bool guardHeartbeat_ = false;
 };
 
