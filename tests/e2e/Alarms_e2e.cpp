@@ -397,36 +397,38 @@ TEST(AlarmsE2e, ATermSignalWhileACommandCountsDownRunsNothing)
     EXPECT_FALSE(QFile::exists(ran));
 }
 
-// Two copies on one folder: an alarm changed elsewhere shows in each at its
-// new time only, and a command alarm runs once, in the copy that takes it
-// first.
+// Two copies on one folder: an alarm changed elsewhere shows at its new
+// time only, and a command alarm runs once, in the copy that takes it
+// first. Each copy's fake clock starts when it does, so the copy started
+// first runs ahead: it shows the message alarm (and moves it on, which the
+// other copy follows); neither shows it at its old time.
 TEST(AlarmsE2e, TwoCopiesShowAChangedAlarmAtItsNewTimeAndRunACommandOnce)
 {
-    E2eKit a;
-    a.prepareFolder();
-    a.guardHeartbeat();
-    E2eKit b;
-    b.shareFolderOf(a);
-    b.guardHeartbeat();
+    E2eKit lead;
+    lead.prepareFolder();
+    lead.guardHeartbeat();
+    E2eKit other;
+    other.shareFolderOf(lead);
+    other.guardHeartbeat();
     const int32_t day = dayNumber(2026, 12, 10);
-    a.seed([&] {
+    lead.seed([&] {
         Context ctx;
-        putAlarmOn(ctx, 1, day, timeValue(10, 9, 0), 0, "M", "Moved", "");        // first 10:08:00
+        putAlarmOn(ctx, 1, day, timeValue(10, 9, 0), 0, "M", "Moved", "");  // its window at 10:07:55
         putAlarmOn(ctx, 2, day, timeValue(10, 4, 0), 0, "A", "two-copies", "true");
     });
-    a.start(QStringLiteral("2026-12-10 10:02:00 x10"));
-    ASSERT_TRUE(a.waitFor([&] { return bool(a.frame()); }, "the first copy's frame"));
-    a.setIni("Main", "Vendrolix:Running", "No");  // the second copy starts without the question
-    b.start(QStringLiteral("2026-12-10 10:02:00 x10"));
-    ASSERT_TRUE(b.waitFor([&] { return bool(b.frame()); }, "the second copy's frame"));
-    Watch wa, wb;
-    a.waitFor([&] {
-        wa.look(a);
-        wb.look(b);
-        return wa.lastTime >= "10:04:30";
+    lead.start(QStringLiteral("2026-12-10 10:02:00 x10"));
+    ASSERT_TRUE(lead.waitFor([&] { return bool(lead.frame()); }, "the first copy's frame"));
+    lead.setIni("Main", "Vendrolix:Running", "No");  // the second copy starts without the question
+    other.start(QStringLiteral("2026-12-10 10:02:00 x10"));
+    ASSERT_TRUE(other.waitFor([&] { return bool(other.frame()); }, "the second copy's frame"));
+    Watch wl, wo;
+    lead.waitFor([&] {
+        wl.look(lead);
+        wo.look(other);
+        return wl.lastTime >= "10:04:30";
     }, "the first copy at 10:04:30", 60000);
-    // The alarm is changed from 10:09 to 10:12 (its window from 10:11).
-    a.seed([&] {
+    // The alarm is changed from 10:09 to 10:12 (its window from 10:10:55).
+    lead.seed([&] {
         Context ctx;
         KeyedFile& f = ctx.file(VenAlarm);
         ASSERT_TRUE(f.open().ok());
@@ -436,20 +438,28 @@ TEST(AlarmsE2e, TwoCopiesShowAChangedAlarmAtItsNewTimeAndRunACommandOnce)
         f.rec().set(ALA::TIME, timeValue(10, 12, 0));
         ASSERT_TRUE(f.put().ok());
     });
-    b.waitFor([&] {
-        wa.look(a);
-        wb.look(b);
-        return wa.lastTime >= "10:12:30" && wb.lastTime >= "10:12:30";
+    lead.waitFor([&] {
+        wl.look(lead);
+        wo.look(other);
+        return wl.lastTime >= "10:12:30" && wo.lastTime >= "10:12:30";
     }, "both copies at 10:12:30", 90000);
-    for (const Watch* w : {&wa, &wb}) {
-        std::vector<std::pair<QString, QString>> messages;
-        for (const auto& seen : w->opened())
-            if (seen.first == "AlarmWnd")
-                messages.push_back(seen);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(within(messages[0].second, "10:10:55", "10:11:01")) << messages[0].second.toStdString();
+    for (const Watch* w : {&wl, &wo}) {
+        SCOPED_TRACE(w == &wl ? "the first copy" : "the second copy");
+        std::vector<QString> messages;
+        QString seen;
+        for (const auto& [procedure, at] : w->opened()) {
+            seen += procedure + ' ' + at + "; ";
+            if (procedure == "AlarmWnd")
+                messages.push_back(at);
+        }
+        if (w == &wl) {
+            ASSERT_EQ(messages.size(), 1u) << seen.toStdString();
+        }
+        ASSERT_LE(messages.size(), 1u) << seen.toStdString();
+        for (const QString& at : messages)
+            EXPECT_TRUE(within(at, "10:10:55", "10:11:01")) << seen.toStdString();
     }
-    EXPECT_EQ(a.log().count("true two-copies"), 1) << a.log().toStdString();
-    EXPECT_TRUE(a.running());
-    EXPECT_TRUE(b.running());
+    EXPECT_EQ(lead.log().count("true two-copies"), 1) << lead.log().toStdString();
+    EXPECT_TRUE(lead.running());
+    EXPECT_TRUE(other.running());
 }
