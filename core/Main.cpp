@@ -16,6 +16,7 @@
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
 #include "platform/Clock.h"
+#include "platform/PictureFiles.h"
 #include "platform/TrayIcon.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
@@ -25,6 +26,7 @@
 #include "platform/Shell.h"
 #include "platform/TellOnce.h"
 #include "platform/System.h"
+#include "platform/Wallpaper.h"
 
 #include <QAction>
 #include <QApplication>

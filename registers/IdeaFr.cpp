@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
+#include "platform/ListFormat.h"
 #include "platform/Numbering.h"
 #include "platform/RecordForm.h"
 #include "platform/SettingsFile.h"
