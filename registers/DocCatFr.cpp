@@ -3,6 +3,7 @@
 // A cancelled new category takes the documents filed meanwhile with it.
 #include "registers/DocCatFr.h"
 
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
@@ -148,7 +149,7 @@ private:
         const int64_t from = primary().rec().num(CAT::CATNUM);
         if (from == 0)
             return true;  // OK refuses it
-        return errors().retry([&] { return reserveNumber(primary(), CAT::CATNUM, CAT::NUM_KEY, from); });
+        return errors().retry([&] { return reserveNumber(primary(), CAT::CATNUM, CAT::NUM_KEY, from, {ownerDocuments("C")}); });
     }
 
     void ok()

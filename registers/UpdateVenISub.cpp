@@ -4,11 +4,13 @@
 // document form at once.
 #include "registers/UpdateVenISub.h"
 
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/ErrorReporter.h"
 #include "platform/RecordForm.h"
 #include "core/OpenDocument.h"
 #include "registers/OwnerDocuments.h"
@@ -82,6 +84,17 @@ protected:
         if (!RecordForm::setUp())
             return false;
         Record& r = primary().rec();
+        if (REQUEST == InsertRecord && ownsSideRecords({ownerDocuments("I")}, r.num(SUB::SIDENUM))) {
+            // Documents left under the engine's number (by a copy that ended
+            // while adding) stay theirs: the detail takes a number of its own.
+            primary().keepOwnNumber();
+            if (!errors().retry([&] {
+                    return reserveNumber(primary(), SUB::SIDENUM, SUB::SUB_KEY, r.num(SUB::SIDENUM), {ownerDocuments("I")});
+                })) {
+                RESPONSE = RequestCancelled;
+                return false;
+            }
+        }
         if (REQUEST != InsertRecord) {
             const QDateTime now = clock().now();
             r.set(SUB::MDATE, int64_t(dayNumber(now)));

@@ -80,6 +80,9 @@ public:
 
     // --- the folder, before the start ---
     QString folder(const QString& name = {}) const;
+    // Runs this kit's program in `other`'s folder: a second copy of the
+    // program on one folder, on a display of its own.
+    void shareFolderOf(const E2eKit& other) { sharedFolder_ = other.folder(); }
     // A folder that has been started before: an owner profile complete, so
     // that the frame opens with no configuration window.
     void prepareFolder();
@@ -189,6 +192,7 @@ private:
 
     Display display_;
     QTemporaryDir dir_;
+    QString sharedFolder_;
     QString socket_;
     std::unique_ptr<QProcess> program_;
 };
