@@ -27,6 +27,8 @@ struct ChangingForm {
     QVariant theirs = QStringLiteral("Theirs");
     QString shownTheirs = QStringLiteral("Theirs");
     std::function<void()> before = {};  // other records and globals the form reads
+    Fields also = {};                    // other entries typed before OK (control, text)
+    QVariant typedStored = {};           // what the typed text stores, when it is not the text
 };
 
 void setFields(Record& r, const FileDef& def, const Fields& fields)
@@ -124,6 +126,11 @@ TEST_F(ChangedElsewhereTest, EveryFormTellsAChangeByAnotherCopyAndKeepsIt)
          "Name", "CAL:MEMORYNAME"},
         {"FeastReadingsFr", &VenLit, {{"LIT:FEAST", 1}, {"LIT:LANGUAGE", 1}, {"LIT:NAME", "Easter"}, {"LIT:READINGS", "Old"}},
          "ReadingsText", "LIT:READINGS"},
+        {"UserFr", &VenUsr, {{"USR:NAME", "Ann"}}, "Name", "USR:NAME", QStringLiteral("Mine"), QStringLiteral("Theirs"),
+         QStringLiteral("Theirs"), {}, {{"Pwd", "secret"}, {"Again", "secret"}}},
+        {"DLS_Fr", &Ven_DLS, {{"DLS:DATE", dayNumber(2027, 3, 28)}, {"DLS:TIME", timeValue(3, 0, 0)},
+                              {"DLS:CHANGE", timeValue(1, 0, 0)}, {"DLS:PLUSMINUS", "+"}},
+         "Time", "DLS:TIME", QStringLiteral("02:00"), timeValue(4, 0, 0), QStringLiteral("04:00"), {}, {}, timeValue(2, 0, 0)},
         {"SaintReadingsFr", &VenSaint, {{"AST:DAYNO", 1}, {"AST:LEVEL", 1}, {"AST:NAMES", "Basil"}, {"AST:READINGS", "Old"}},
          "ReadingsText", "AST:READINGS"},
     };
@@ -142,12 +149,19 @@ TEST_F(ChangedElsewhereTest, EveryFormTellsAChangeByAnotherCopyAndKeepsIt)
         ASSERT_TRUE(kit.isOpen(c.procedure));
         kit.replaceText(c.procedure, c.control, c.typed);
         kit.tab(c.procedure);
+        for (const auto& [control, text] : c.also) {
+            kit.replaceText(c.procedure, QString::fromUtf8(control), text.toString());
+            kit.tab(c.procedure);
+        }
         ASSERT_TRUE(otherCopyChanges(def, id, {{c.field, c.theirs}}));
 
         kit.press(c.procedure, "OK");
         const uint16_t field = uint16_t(def.findField(QString::fromUtf8(c.field)));
         EXPECT_TRUE(kit.isOpen(c.procedure)) << "saved over the other copy's change";
-        ASSERT_EQ(kit.boxes().size(), 1u);
+        QStringList told;
+        for (const MessageBoxRequest& b : kit.boxes())
+            told << b.caption + ": " + b.text;
+        ASSERT_EQ(kit.boxes().size(), 1u) << told.join('\n').toStdString();
         EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
         EXPECT_EQ(storedText(def, id, field), c.theirs.toString());
         if (!kit.isOpen(c.procedure))
@@ -159,7 +173,7 @@ TEST_F(ChangedElsewhereTest, EveryFormTellsAChangeByAnotherCopyAndKeepsIt)
         EXPECT_EQ(kit.text(c.procedure, c.control).trimmed(), c.typed);
         kit.press(c.procedure, "OK");
         EXPECT_FALSE(kit.isOpen(c.procedure));
-        EXPECT_EQ(storedText(def, id, field), c.typed);
+        EXPECT_EQ(storedText(def, id, field), c.typedStored.isValid() ? c.typedStored.toString() : c.typed);
         f.close();
     }
 }
