@@ -4,7 +4,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/ErrorReporter.h"
-#include "platform/WindowDef.h"
+#include "platform/PictureFiles.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
