@@ -5,6 +5,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
 #include "platform/KeyedFile.h"
+#include "platform/NoWait.h"
 
 #include <QDir>
 #include <QSet>
@@ -18,6 +19,10 @@ void AskBeforeRemakingMissingFiles()
         // or a second window, meets the answer given.
         static QSet<QString> keptMissing;
         if (keptMissing.contains(path))
+            return false;
+        // Where nothing may wait (the frame's alarm scan) the file is left
+        // missing for now, and the one who opens it next is asked.
+        if (NoWaitScope::active())
             return false;
         const QString backup = readIni(ProgramIni(), "Paths", "BackUp_Path", {}).trimmed();
         const QString sets = backup.isEmpty() ? QStringLiteral("your last backup set")

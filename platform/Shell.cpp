@@ -61,11 +61,13 @@ int16_t failed(int16_t code, const QString& why)
     return code;
 }
 
-// A failure the user asked for by a click: told to the hook and shown.
+// A failure the user asked for by a click: told to the hook and shown; a
+// call with a notice of its own tells it there.
 int16_t refused(int16_t code, const QString& why)
 {
     failed(code, why);
-    messageBox(why, ShellOperation.trimmed(), Icon::Exclamation);
+    if (!callNotice())
+        messageBox(why, ShellOperation.trimmed(), Icon::Exclamation);
     return code;
 }
 

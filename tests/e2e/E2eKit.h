@@ -95,6 +95,10 @@ public:
     // One settings entry in "Vendrolix.ini".
     void setIni(const QString& section, const QString& entry, const QString& value);
 
+    // From the next start on, the program aborts (a crash the test sees) as
+    // soon as its heartbeat would wait for a person (platform/NoWait.h).
+    void guardHeartbeat() { guardHeartbeat_ = true; }
+
     // --- the program ---
     // Starts the program in the folder at `fakeTime` ("yyyy-MM-dd hh:mm:ss",
     // the clock running from there) and waits until it answers.
@@ -198,6 +202,7 @@ private:
     QString sharedFolder_;  // the program's folder when not the kit's own
     QString socket_;
     std::unique_ptr<QProcess> program_;
+    bool guardHeartbeat_ = false;
 };
 
 } // namespace ven::e2e

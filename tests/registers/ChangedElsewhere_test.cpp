@@ -178,5 +178,46 @@ TEST_F(ChangedElsewhereTest, EveryFormTellsAChangeByAnotherCopyAndKeepsIt)
     }
 }
 
+// Fields a form never writes and others move while it is open (an
+// account's total by postings, a project's totals by the totals run) take
+// their stored values as the form saves: no message, nothing lost.
+TEST_F(ChangedElsewhereTest, TotalsMovedElsewhereAreKeptAndTheFormSavesWithoutAMessage)
+{
+    const struct {
+        const char* procedure;
+        const FileDef* file;
+        Fields seed;
+        const char* control;
+        const char* field;
+        Fields moved;  // what the other copy changes
+    } forms[] = {
+        {"AccountsFr", &VenAcc, {{"ACC:TYPE", "B"}, {"ACC:NUMBER", 1}, {"ACC:NAME", "Cash"}}, "Name", "ACC:NAME",
+         {{"ACC:AMOUNT", -12.5}}},
+        {"ProjectFr", &VenPro, {{"PRO:CATEGORY", 1}, {"PRO:NUMBER", 1}, {"PRO:NAME", "Roof"}}, "Name", "PRO:NAME",
+         {{"PRO:TTIME", 360000}, {"PRO:YTIME", 360000}, {"PRO:MTIME", 6000}, {"PRO:WTIME", 6000}}},
+    };
+    for (const auto& c : forms) {
+        SCOPED_TRACE(c.procedure);
+        const FileDef& def = *c.file;
+        const int64_t id = addRecord(def, c.seed);
+        ASSERT_NE(id, 0);
+        KeyedFile& f = threadContext(kFrameThread).file(def);
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.getById(id));
+        kit.call(makeProcedure(QString::fromUtf8(c.procedure)), ChangeRecord);
+        ASSERT_TRUE(kit.isOpen(c.procedure));
+        kit.replaceText(c.procedure, c.control, "Mine");
+        kit.tab(c.procedure);
+        ASSERT_TRUE(otherCopyChanges(def, id, c.moved));
+        kit.press(c.procedure, "OK");
+        EXPECT_FALSE(kit.isOpen(c.procedure));
+        EXPECT_TRUE(kit.boxes().empty());
+        EXPECT_EQ(storedText(def, id, uint16_t(def.findField(QString::fromUtf8(c.field)))), "Mine");
+        for (const auto& [name, v] : c.moved)
+            EXPECT_EQ(storedText(def, id, uint16_t(def.findField(QString::fromUtf8(name)))), v.toString()) << name;
+        f.close();
+    }
+}
+
 } // namespace
 } // namespace ven::test

@@ -116,5 +116,27 @@ TEST_F(NewOwnerDocumentsTest, ANumberThatOwnsDocumentsIsNotGivenToANewRecord)
     }
 }
 
+// An idea owns its details by its number: a number under which details
+// were left is passed over as well.
+TEST_F(NewOwnerDocumentsTest, ANumberThatOwnsDetailsIsNotGivenToANewIdea)
+{
+    kit.call(makeProcedure("IdeaFr"), InsertRecord);
+    ASSERT_TRUE(kit.isOpen("IdeaFr"));
+    const int64_t number = buffer("IdeaFr").num(IDE::NUMBER);
+    kit.press("IdeaFr", "Cancel");
+    add(VenISub, [&](Record& r) {
+        r.set(SUB::IDENUM, number);
+        r.set(SUB::SIDENUM, 50);
+        r.set(SUB::CATID, "I");
+        r.set(SUB::SUBHEAD, "Left behind");
+    });
+    kit.call(makeProcedure("IdeaFr"), InsertRecord);
+    ASSERT_TRUE(kit.isOpen("IdeaFr"));
+    EXPECT_NE(buffer("IdeaFr").num(IDE::NUMBER), number);
+    EXPECT_EQ(kit.rows("IdeaFr", "Details"), 0);
+    kit.press("IdeaFr", "Cancel");
+    EXPECT_EQ(WindowKit::records(VenISub).size(), 1u) << "the detail left behind is not the cancelled idea's";
+}
+
 } // namespace
 } // namespace ven::test
