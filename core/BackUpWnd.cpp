@@ -126,7 +126,7 @@ private:
             return failed(kBackupInProgram + " \"" + target_ + "\" leads to " + resolvedPath(target_)
                           + ". Choose another folder in File -> Configure.");
         if (!QDir().mkpath(target_))
-            return failed(QStringLiteral("the folder cannot be made"));
+            return failed(QStringLiteral("The folder cannot be made. Choose another folder in File -> Configure."));
         removePieces();
         // The data files, each by the engine; then, for All, the rest of the
         // program folder but the backup sets.

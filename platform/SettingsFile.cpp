@@ -89,7 +89,15 @@ void SettingsFile::readSectors()
 
 void SettingsFile::writeSectors() const
 {
-    writeIniTold(file(), QStringLiteral("__Dont_Touch_Me__"), QStringLiteral("Sectors"), sectors_.join(','));
+    // Another copy on the folder may have noted sections since this one
+    // read the list: they stay, and this copy's are added.
+    QStringList all = readIni(file(), QStringLiteral("__Dont_Touch_Me__"), QStringLiteral("Sectors"), QString())
+                          .split(',', Qt::SkipEmptyParts);
+    for (const QString& s : sectors_)
+        if (!all.contains(s, Qt::CaseInsensitive))
+            all << s;
+    sectors_ = all;
+    writeIniTold(file(), QStringLiteral("__Dont_Touch_Me__"), QStringLiteral("Sectors"), all.join(','));
 }
 
 SettingsFile& settingsFile()

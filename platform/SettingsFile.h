@@ -31,7 +31,8 @@ public:
 
     // The object's own bookkeeping: the sections it keeps placements in,
     // [__Dont_Touch_Me__] "Sectors", read at the program's start and
-    // written back at its end.
+    // written back at its end together with those another copy on the
+    // folder noted meanwhile.
     void readSectors();
     void writeSectors() const;
     const QStringList& sectors() const { return sectors_; }

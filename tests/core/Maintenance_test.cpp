@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/LockVendrolixWnd.h"
 #include "core/Main.h"
+#include "core/OwnerProfile.h"
 #include "core/Procedures.h"
 #include "core/RebuildKeysWnd.h"
 #include "core/SortAlarms.h"
@@ -348,7 +349,7 @@ TEST_F(Maintenance, BackupsAlternateAndAFailureKeepsTheLastGoodSet)
     EXPECT_FALSE(kit.isOpen("BackUpWnd"));
 }
 
-TEST_F(Maintenance, AllCopiesTheProgramFolderWithItsSubfolders)
+TEST_F(Maintenance, AllCopiesTheProgramFolderWithItsSubfoldersAndEachSetTheOwner)
 {
     QDir().mkpath(kit.folder("Pictures"));
     QFile pic(kit.folder("Pictures/a.gif"));
@@ -357,12 +358,28 @@ TEST_F(Maintenance, AllCopiesTheProgramFolderWithItsSubfolders)
     pic.close();
     const QString base = backups.filePath("Backup");
     writeIni(kit.ini(), "Paths", "BackUp_Path", base);
+    writeIni(kit.ini(), "Main", "Vendrolix:Running", "Yes");
+    OwnerProfile owner;
+    owner.FirstName = "Anna";
+    ASSERT_TRUE(writeOwnerProfile(owner));
+    // A data set holds the owner's profile with the data files.
+    kit.start([] { return makeBackUpWnd({}); });
+    kit.press("BackUpWnd", "Data");
+    runUntilClosed("BackUpWnd");
+    EXPECT_TRUE(QFile::exists(base + "#1/VenOwner.ini"));
+    EXPECT_FALSE(QFile::exists(base + "#1/Vendrolix.ini"));
+
     kit.start([] { return makeBackUpWnd({}); });
     kit.press("BackUpWnd", "All");
     runUntilClosed("BackUpWnd");
     EXPECT_TRUE(kit.boxes().empty());
-    EXPECT_TRUE(QFile::exists(base + "#1/Pictures/a.gif"));
-    EXPECT_TRUE(QFile::exists(base + "#1/Vendrolix.ini"));
+    EXPECT_TRUE(QFile::exists(base + "#2/Pictures/a.gif"));
+    EXPECT_TRUE(QFile::exists(base + "#2/VenOwner.ini"));
+    // The set's settings are of a copy not running: restored, it starts
+    // without asking about one.
+    EXPECT_EQ(readIni(base + "#2/Vendrolix.ini", "Main", "Vendrolix:Running", {}), "No");
+    EXPECT_EQ(readIni(base + "#2/Vendrolix.ini", "Paths", "BackUp_Path", {}), base);
+    EXPECT_EQ(readIni(kit.ini(), "Main", "Vendrolix:Running", {}), "Yes");
 }
 
 // A backup path saved before it was checked, or a folder made a link into

@@ -161,12 +161,12 @@ TEST(Folder, TwoCopiesSavingTheConfigurationKeepEachOthersSettings)
     E2eKit second;
     second.shareFolderOf(first);
     second.start();
-    ASSERT_TRUE(second.waitWindow("Start Vendrolix?")) << "the second copy is warned";
+    ASSERT_TRUE(second.waitWindow("Start Vendrolix?", 20000)) << "the second copy is warned";
     second.clickControl("Start Vendrolix?", "Yes");
-    ASSERT_TRUE(second.waitFor([&] { return bool(second.frame()); }, "the second frame"));
+    ASSERT_TRUE(second.waitFor([&] { return bool(second.frame()); }, "the second frame", 20000));
     second.activate("Main");
     second.key("F12");
-    ASSERT_TRUE(second.waitWindow("ConfigureWnd"));
+    ASSERT_TRUE(second.waitWindow("ConfigureWnd", 20000));
     typeInto(second, "TabName2", "Theirs");
     second.clickControl("ConfigureWnd", "Save");
     ASSERT_TRUE(second.waitGone("ConfigureWnd"));

@@ -1,5 +1,6 @@
 // Settings files: Windows profile semantics, preservation and bad files.
 #include "platform/Ini.h"
+#include "platform/SettingsFile.h"
 
 #include "FullDisk.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -197,4 +199,20 @@ TEST_F(Ini, FullDiskKeepsTheOldFileWhole)
     disk.drain();
     EXPECT_TRUE(writeIni(ini, "Main", "Vendrolix:Running", "No"));
     EXPECT_EQ(readIni(ini, "Main", "Vendrolix:Running", ""), "No");
+}
+
+// Two copies on one folder each note the sections they keep placements in:
+// the list written at the end keeps the other copy's sections.
+TEST_F(Ini, TheSectionsListKeepsWhatAnotherCopyNotedMeanwhile)
+{
+    ASSERT_TRUE(writeIni(file, "__Dont_Touch_Me__", "Sectors", "Main"));
+    SettingsFile mine;
+    mine.setFile(file);
+    mine.readSectors();
+    QWidget w;
+    w.setGeometry(10, 10, 200, 100);
+    mine.savePlacement("NameBr", &w);
+    ASSERT_TRUE(writeIni(file, "__Dont_Touch_Me__", "Sectors", "Main,DiaryBr"));  // the other copy's end
+    mine.writeSectors();
+    EXPECT_EQ(readIni(file, "__Dont_Touch_Me__", "Sectors", {}), "Main,DiaryBr,NameBr");
 }
