@@ -4,7 +4,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/ErrorReporter.h"
-#include "platform/WindowDef.h"
+#include "platform/PictureFiles.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -355,7 +355,26 @@ QStringList splitParameters(const QString& text)
     bool quoted = false, any = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == '"' && quoted && i + 1 < text.size() && text[i + 1] == '"') {
+        if (c == '\\') {
+            // Backslashes are themselves, except before a quote: there each
+            // pair is one backslash, and an odd one makes the quote literal.
+            qsizetype n = 0;
+            while (i + n < text.size() && text[i + n] == '\\')
+                ++n;
+            any = true;
+            if (i + n < text.size() && text[i + n] == '"') {
+                cur += QString(n / 2, u'\\');
+                if (n % 2 == 1) {
+                    cur += u'"';
+                    i += n;  // past the quote
+                } else {
+                    i += n - 1;  // the quote is read next
+                }
+            } else {
+                cur += QString(n, u'\\');
+                i += n - 1;
+            }
+        } else if (c == '"' && quoted && i + 1 < text.size() && text[i + 1] == '"') {
             cur += c;  // a doubled quote within quotes is the quote itself
             ++i;
         } else if (c == '"') {
@@ -378,9 +397,17 @@ QStringList splitParameters(const QString& text)
 
 QString quoteArgument(const QString& argument)
 {
-    QString quoted = argument;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + quoted + u'"';
+    QString quoted(1, u'"');
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'"') {
+            quoted += QString(backslashes, u'\\') + QStringLiteral("\"\"");  // the run doubled, the quote doubled
+        } else {
+            quoted += c;
+        }
+        backslashes = c == u'\\' ? backslashes + 1 : 0;
+    }
+    return quoted + QString(backslashes, u'\\') + u'"';
 }
 
 QString findProgram(const QString& program, const QString& folder)
