@@ -44,11 +44,13 @@ int realBox(const MessageBoxRequest& r)
     return r.defaultButton;
 }
 
-// A box that does not wait: on no window of its own, so that it stays when
-// the window that raised it closes.
+// A box that does not wait: on the frame, which lives as long as the
+// program, so that it stays when the window that raised it closes and the
+// window manager keeps it above the frame when the frame comes forward.
 void boxWithoutWait(const MessageBoxRequest& r)
 {
-    auto* box = new QMessageBox();
+    WindowController* frame = WindowController::find(QStringLiteral("Main"));
+    auto* box = new QMessageBox(frame ? frame->window().outer() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(r.caption);

@@ -274,6 +274,16 @@ struct Zone {
     }
 };
 
+// True when the window manager stacks the window with X id `upper` above `lower`.
+bool stackedAbove(E2eKit& kit, const QString& upper, const QString& lower)
+{
+    const QString list = kit.display().run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    QStringList ids;  // bottom to top, as decimal numbers
+    for (const QString& hex : list.section('#', 1).split(',', Qt::SkipEmptyParts))
+        ids << QString::number(hex.trimmed().toULongLong(nullptr, 16));
+    return ids.contains(upper) && ids.contains(lower) && ids.indexOf(upper) > ids.indexOf(lower);
+}
+
 bool within(const QString& at, const QString& from, const QString& to)
 {
     return at >= from && at <= to;
@@ -323,7 +333,10 @@ TEST(AlarmsE2e, TheSpringSwitchsBoxWaitsWhileTheClockAndTheAlarmsGoOn)
     EXPECT_EQ(log.count("true spring-command"), 1) << log.toStdString();
     EXPECT_TRUE(within(loggedAt(log, "true spring-command"), "03:02:00", "03:02:01")) << log.toStdString();
     EXPECT_EQ(log.count("02.31 Skipped hour"), 1) << "its window closed once";
-    EXPECT_TRUE(kit.window("Daylight Saving Time")) << "still waiting";
+    const Found box = kit.window("Daylight Saving Time");
+    ASSERT_TRUE(box) << "still waiting";
+    EXPECT_TRUE(stackedAbove(kit, box.json.value("xid").toString(), kit.frame().json.value("xid").toString()))
+        << "the frame came forward for the alarms and covers the box";
     EXPECT_TRUE(kit.running());
 }
 
