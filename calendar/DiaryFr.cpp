@@ -20,6 +20,7 @@
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 #include "platform/TellOnce.h"
 #include "platform/Numbering.h"
 #include "platform/Picture.h"
@@ -1000,7 +1001,7 @@ bool DiaryFr::writeAlarm()
         sound = joinPath(soundFolder_, soundFile_);
         Sound_File = soundFile_;
         Sound_Path = soundFolder_;
-        if (Sound_Path.size() > 3 && (Sound_Path.endsWith(u'/') || Sound_Path.endsWith(u'\\')))
+        if (Sound_Path.size() > 1 && endsInSeparator(Sound_Path))
             Sound_Path.chop(1);
         writeIniTold(SettingsFile::programFile(), QStringLiteral("Paths"), QStringLiteral("Sound_Path"), Sound_Path);
         writeIniTold(SettingsFile::programFile(), QStringLiteral("Paths"), QStringLiteral("Sound_File"), Sound_File);

@@ -1,7 +1,8 @@
 // FaximileRp: one telephone diary entry as a fax cover page on the fax
 // printer named in the settings (TelefaxDevice): the owner as sender, the
 // caller as recipient, the legend as subject and the memorandum as message.
-// A blank or unknown fax printer is told and nothing prints.
+// Without that printer (blank or unknown) the preview says so and offers
+// any printer or a PDF file.
 #pragma once
 
 #include "platform/WindowController.h"

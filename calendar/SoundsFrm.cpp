@@ -7,6 +7,7 @@
 #include "data/Dictionary.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FileDialogs.h"
+#include "platform/Paths.h"
 #include "platform/RecordForm.h"
 #include "platform/Shell.h"
 
@@ -110,9 +111,7 @@ private:
 
 QString SoundFolderSetting(const QString& folder)
 {
-    const bool endsInSeparator = folder.endsWith(u'\\') || folder.endsWith(u'/');
-    const bool root = folder.size() <= 1 || (folder.size() <= 3 && folder.size() >= 2 && folder[1] == u':');
-    return endsInSeparator && !root ? folder.left(folder.size() - 1) : folder;
+    return folder.size() > 1 && endsInSeparator(folder) ? folder.left(folder.size() - 1) : folder;
 }
 
 std::unique_ptr<WindowController> makeSoundsFrm(const QString&)

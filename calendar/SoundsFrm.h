@@ -11,7 +11,7 @@ namespace ven {
 std::unique_ptr<WindowController> makeSoundsFrm(const QString& parameter);
 
 // The default sound folder of a registered folder: without its final
-// separator, except a drive's or the file system's root.
+// separator, except the file system's root.
 QString SoundFolderSetting(const QString& folder);
 
 } // namespace ven

@@ -12,6 +12,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/FileDialogs.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 #include "platform/RecordForm.h"
 #include "platform/SettingsFile.h"
 
@@ -116,16 +117,6 @@ const char* const kCommandFilter =
     "Hypertext Documents (*.htm*);;Pictures (*.bmp *.gif *.jpg);;Text Files (*.txt *.log);;Music (*.mid *.m3u);;"
     "Application Files (*.app *.dct);;All Files (*)";
 
-bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
-
-int lastSeparator(const QString& path)
-{
-    for (int i = int(path.size()) - 1; i >= 0; --i)
-        if (isSeparator(path[i]))
-            return i;
-    return -1;
-}
-
 // The default sound of new alarms, as one path.
 QString defaultSound()
 {
@@ -157,7 +148,7 @@ protected:
         DateField::attach(*this, QStringLiteral("Date"), QStringLiteral("Select Alarm Date"));
         // The sound list starts on the alarm's own sound (a new one's: the default).
         const QString sound = REQUEST == InsertRecord && !copy_ ? defaultSound() : alarm().str(ALA::SOUND).trimmed();
-        const int sep = lastSeparator(sound);
+        const int sep = int(lastPathSeparator(sound));
         soundFile_ = sound.mid(sep + 1);
         soundFolder_ = sep >= 0 ? sound.left(sep + 1) : QString();
         fillSounds();
@@ -361,7 +352,7 @@ private:
         }
         r.set(ALA::SOUND, sound);
         const int dot = int(sound.lastIndexOf(u'.'));
-        const int sep = lastSeparator(sound);
+        const int sep = int(lastPathSeparator(sound));
         if (dot >= 0 && sound.mid(dot + 1).compare(u"WAV", Qt::CaseInsensitive) == 0 && sep >= 0) {
             Sound_Path = sound.left(sep);
             Sound_File = sound.mid(sep + 1);

@@ -711,7 +711,7 @@ private:
     // a root), the program folder for a blank one.
     static QString notesFolder(QString folder)
     {
-        if (folder.size() > 3 && (folder.endsWith(u'\\') || folder.endsWith(u'/')))
+        if (folder.size() > 1 && endsInSeparator(folder))
             folder.chop(1);
         return blank(folder) ? Program_Path : folder;
     }

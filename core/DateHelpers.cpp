@@ -2,6 +2,7 @@
 #include "core/DateHelpers.h"
 
 #include "platform/DateTime.h"
+#include "platform/Paths.h"
 
 #include <array>
 
@@ -177,7 +178,7 @@ uint8_t ChurchDayNumber(int32_t date)
 
 QString SplitPath(uint8_t part, uint8_t withExtension, const QString& path)
 {
-    qsizetype slash = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const qsizetype slash = lastPathSeparator(path);
     QString fileName = path.mid(slash + 1);
     qsizetype dot = fileName.lastIndexOf(u'.');
     QString name = trimmedEnd(dot < 0 ? fileName : fileName.left(dot));
@@ -194,7 +195,7 @@ QString SplitPath(uint8_t part, uint8_t withExtension, const QString& path)
 
 QString joinPath(const QString& folder, const QString& name)
 {
-    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+    if (folder.isEmpty() || endsInSeparator(folder))
         return folder + name;
     return folder + u'/' + name;
 }

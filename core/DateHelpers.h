@@ -33,7 +33,7 @@ uint8_t ChurchDayNumber(int32_t date);
 inline int32_t MaxLong(int32_t a, int32_t b) { return a > b ? a : b; }
 inline int32_t MinLong(int32_t a, int32_t b) { return a < b ? a : b; }
 
-// Parts of a path; "\" and "/" both separate folders.
+// Parts of a path; "/" separates folders (a backslash is part of a name).
 enum SplitPathPart : uint8_t { PathName = 1, PathExtension = 2, PathFolder = 3 };
 // Part 1 the file name without its extension, 2 the extension without its
 // dot, 3 the folder up to and including its last separator; with

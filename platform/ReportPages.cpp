@@ -1,12 +1,12 @@
 // Report pages: band layout (wrapped text that grows its band, bands that
 // break across pages, label grids, groups), drawing on paged devices, and
 // the destinations a report goes to.
+#include "platform/PictureFiles.h"
 #include "platform/ReportPages.h"
 
 #include "platform/ErrorReporter.h"
 #include "platform/Picture.h"
 
-#include <QAction>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -34,6 +34,27 @@ const QPaintDevice* measureDevice()
         return i;
     }();
     return &device;
+}
+
+// How far to move a one-line text so that its baseline lies where the
+// report's font alone puts it in its box. Characters the font lacks
+// (Chinese in a Latin font) come from a fallback font with a taller ascent
+// and descent, which would otherwise push the whole line down off the line
+// of its neighbours.
+double baselineCorrection(const QFont& font, const QString& text, Qt::Alignment align, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return 0;
+    const QFontMetricsF own(font, device);
+    if (align & Qt::AlignBottom)
+        return line.descent() - own.descent();
+    if (align & Qt::AlignVCenter)
+        return ((own.ascent() - own.descent()) - (line.ascent() - line.descent())) / 2;
+    return own.ascent() - line.ascent();
 }
 
 QString withoutTrailingBlanks(QString s)
@@ -584,11 +605,15 @@ bool ReportPages::render(QPagedPaintDevice* device) const
         for (const Item& it : pages_[i]) {
             switch (it.kind) {
             case ReportItem::Text:
-            case ReportItem::PageNumber:
-                p.setFont(font(it.family, it.points, it.bold, it.italic));
+            case ReportItem::PageNumber: {
+                const QFont f = font(it.family, it.points, it.bold, it.italic);
+                p.setFont(f);
                 p.setPen(colour(it.color));
-                p.drawText(toDevice(it.rect), int(it.align) | Qt::TextSingleLine | Qt::TextDontClip, it.text);
+                const QRectF r = toDevice(it.rect);
+                p.drawText(r.translated(0, baselineCorrection(f, it.text, it.align, device)),
+                           int(it.align) | Qt::TextSingleLine | Qt::TextDontClip, it.text);
                 break;
+            }
             case ReportItem::Line:
                 p.setPen(QPen(colour(it.color), std::max(1.0, it.thickness * sy)));
                 p.drawLine(toDevice(it.rect).topLeft(), toDevice(it.rect).bottomRight());
@@ -632,27 +657,19 @@ bool printerInstalled(const QString& name)
 
 namespace {
 
-// The message that a report's own printer is not there; nothing is printed.
-void printerMissing(const RequiredPrinter& p)
+// What is missing when a report's own printer is not there ("No fax
+// printer is set"), followed by `then`.
+QString printerMissingText(const RequiredPrinter& p, const char* then)
 {
     const QString name = p.name.trimmed();
     QString text;
     if (!name.isEmpty())
-        text = QStringLiteral("The printer \"%1\" is not installed, so nothing was printed.").arg(name);
+        text = QStringLiteral("The printer \"%1\" is not installed").arg(name);
     else if (!p.role.isEmpty())
-        text = QStringLiteral("No %1 is set, so nothing was printed.").arg(p.role);
+        text = QStringLiteral("No %1 is set").arg(p.role);
     else
-        text = QStringLiteral("No printer is set up for this report, so nothing was printed.");
-    messageBox(text, QStringLiteral("Printer Not Found"), Icon::Exclamation);
-}
-
-// The preview's own print action (its tool bar button).
-QAction* printAction(QPrintPreviewDialog* preview)
-{
-    for (QAction* a : preview->findChildren<QAction*>())
-        if (QString(a->text()).remove(QLatin1Char('&')) == QLatin1String("Print"))
-            return a;
-    return nullptr;
+        text = QStringLiteral("No printer is set up for this report");
+    return text + QString::fromUtf8(then);
 }
 
 } // namespace
@@ -665,10 +682,12 @@ void printPages(std::shared_ptr<const ReportPages> pages, QWidget* parent, const
     if (!named && d.output == ReportOutput::Printer && !d.printer.isEmpty())
         named = RequiredPrinter{d.printer, {}};
     // Qt would fall back to the default printer; a report meant for one
-    // printer (the fax) must not come out on another.
+    // printer (the fax) must not come out on another unasked. A PDF file
+    // needs no printer, and the preview lets the person choose one.
     const bool missing = named && !printerInstalled(named->name);
-    if (missing && d.output != ReportOutput::Preview) {
-        printerMissing(*named);
+    if (missing && d.output == ReportOutput::Printer) {
+        messageBox(printerMissingText(*named, ", so nothing was printed."), QStringLiteral("Printer Not Found"),
+                   Icon::Exclamation);
         done(PrintOutcome::Failed);
         return;
     }
@@ -702,33 +721,17 @@ void printPages(std::shared_ptr<const ReportPages> pages, QWidget* parent, const
     }
     // The preview is window-modal; printing is what the user confirms in
     // it, and the outcome is that of the last drawing (the print). Without
-    // the report's printer the pages still show, and printing says why it
-    // prints nothing.
+    // the report's printer its title says so, and printing offers any
+    // printer or a PDF file, as for every other report.
     auto* preview = new QPrintPreviewDialog(device.get(), parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    if (missing)
+        preview->setWindowTitle(printerMissingText(*named, ": print on another printer or to a PDF file"));
     auto lastOk = std::make_shared<bool>(true);
-    auto refused = std::make_shared<bool>(false);
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
                      [pages, lastOk](QPrinter* p) { *lastOk = pages->render(p); });
-    if (missing) {
-        QAction* print = printAction(preview);
-        if (!print) {  // no way to keep the preview from printing
-            delete preview;
-            printerMissing(*named);
-            done(PrintOutcome::Failed);
-            return;
-        }
-        QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(print, &QAction::triggered, preview, [preview, refused, required = *named] {
-            *refused = true;
-            printerMissing(required);
-            preview->reject();
-        });
-    }
-    QObject::connect(preview, &QDialog::finished, preview, [device, lastOk, refused, done, failed, printed](int result) {
-        if (*refused)
-            done(PrintOutcome::Failed);
-        else if (result != QDialog::Accepted)
+    QObject::connect(preview, &QDialog::finished, preview, [device, lastOk, done, failed, printed](int result) {
+        if (result != QDialog::Accepted)
             done(PrintOutcome::Cancelled);
         else if (*lastOk) {
             printed();

@@ -236,10 +236,12 @@ struct RequiredPrinter {
 
 // Sends finished pages to the report destination: the preview (window-
 // modal on `parent`, printing what the user confirms), the printer or the
-// PDF file. `printer` names the printer the report must print on: an
-// unknown or blank name prints nothing and says so, in the preview when
-// the user asks it to print; no name prints on the default printer. A
-// painter that cannot begin shows a message and the outcome is Failed.
+// PDF file. `printer` names the printer the report prints on: when it is
+// unknown or blank, the printer destination prints nothing and says so,
+// the preview says so in its title and offers any printer or a PDF file,
+// and a PDF file is written all the same; no name prints on the default
+// printer. A painter that cannot begin shows a message and the outcome is
+// Failed.
 // `done` runs once at the end (maybe at once).
 void printPages(std::shared_ptr<const ReportPages> pages, QWidget* parent, const QString& docName,
                 const std::optional<RequiredPrinter>& printer, std::function<void(PrintOutcome)> done);

@@ -67,11 +67,14 @@ void setShellFailureHook(std::function<void(const QString&)> hook);
 void forgetSoundDeviceFailure();
 
 // Splits a parameter text as a command line is split: blanks separate,
-// double quotes group, and within quotes a doubled quote ("") is one
-// literal quote.
+// double quotes group, within quotes a doubled quote ("") is one literal
+// quote, and \" is a literal quote anywhere. Backslashes are kept as they
+// stand, except a run of them before a quote, which is halved (\\" is one
+// backslash and a quote that groups).
 QStringList splitParameters(const QString& text);
 // One argument as parameter text that splitParameters gives back whole,
-// blanks and quotes included: enclosed in quotes, each quote doubled.
+// blanks, quotes and backslashes included: enclosed in quotes, each quote
+// doubled, and backslashes before a quote doubled.
 QString quoteArgument(const QString& argument);
 
 // The executable file that a Start of `program` in `folder` runs: a path

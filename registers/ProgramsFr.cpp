@@ -8,6 +8,7 @@
 #include "data/Dictionary.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FileDialogs.h"
+#include "platform/Paths.h"
 #include "platform/RecordForm.h"
 #include "registers/RunProgram.h"
 
@@ -66,11 +67,6 @@ const WindowDef kProgramsFrDef{
 
 const std::pair<uint8_t, const char*> kTitles[] = {
     {InsertRecord, "Adding a Program"}, {ChangeRecord, "Changing Program Data"}, {DeleteRecord, "Deleting this Program"}};
-
-int lastSeparator(const QString& s)
-{
-    return int(std::max(s.lastIndexOf(u'/'), s.lastIndexOf(u'\\')));
-}
 
 class ProgramsFr : public RecordForm {
 public:
@@ -211,7 +207,7 @@ private:
 
 QString startPathFromProgram(const QString& program, const QString& lastFolder)
 {
-    const int at = lastSeparator(program);
+    const qsizetype at = lastPathSeparator(program);
     return at < 0 ? lastFolder : program.left(at + 1);
 }
 
@@ -221,7 +217,7 @@ QString trimStartPath(const QString& startPath)
     // file's path, such as the program itself, is cut to its folder.
     if (!startPath.trimmed().isEmpty() && QFileInfo(startPath.trimmed()).isDir())
         return joinPath(startPath.trimmed(), {});
-    const int at = lastSeparator(startPath);
+    const qsizetype at = lastPathSeparator(startPath);
     return at < 0 ? startPath : startPath.left(at + 1);
 }
 

@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include <set>
 
@@ -81,12 +80,6 @@ const WindowDef kUpdateVenDocDef{
         {.name = "Cancel", .kind = Kind::Button, .text = "Cancel", .x = 193, .y = 187, .w = 50, .h = 14, .closes = RequestCancelled},
         {.name = "Help", .kind = Kind::Button, .text = "Help", .x = 246, .y = 187, .w = 50, .h = 14, .flags = HelpButton},
     }};
-
-bool isRoot(const QString& folder)
-{
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]$"));
-    return folder == u"/" || folder == u"\\" || drive.match(folder).hasMatch();
-}
 
 QString clipEnd(QString s)
 {
@@ -463,7 +456,7 @@ DocumentPathSplit SplitDocumentPath(const QString& path, const QString& name)
     s.path = folder;
     s.name = rest.trimmed().isEmpty() ? name : rest;
     if (!folder.isEmpty())
-        s.documentFolder = folder.size() > 1 && !isRoot(folder) ? folder.left(folder.size() - 1) : folder;
+        s.documentFolder = folder.size() > 1 ? folder.left(folder.size() - 1) : folder;
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 #include "platform/Picture.h"
 
 #include <QFileInfo>
@@ -46,7 +47,7 @@ const WindowDef kChatDef{
 QString chatFileName(const QString& setting, int32_t day)
 {
     QString folder = setting;
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\') && QFileInfo(folder).isDir())
+    if (!folder.isEmpty() && !endsInSeparator(folder) && QFileInfo(folder).isDir())
         folder += u'/';
     return folder + QLatin1String("Chat ") + formatDate(day, u"D10-") + QLatin1String(".txt");
 }

@@ -394,8 +394,7 @@ TEST_F(AlarmsTest, SoundsAreLookedUpStoredAndBecomeTheDefault)
 
 TEST(SoundFolder, RootsStayWhole)
 {
-    EXPECT_EQ(SoundFolderSetting("C:\\Sounds\\"), "C:\\Sounds");
-    EXPECT_EQ(SoundFolderSetting("C:\\"), "C:\\");
+    EXPECT_EQ(SoundFolderSetting("/snd/Old\\"), "/snd/Old\\");  // a folder named "Old\"
     EXPECT_EQ(SoundFolderSetting("/"), "/");
     EXPECT_EQ(SoundFolderSetting("/usr/share/sounds/"), "/usr/share/sounds");
 }

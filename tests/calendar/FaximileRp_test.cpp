@@ -1,6 +1,7 @@
 // The fax cover page printed on the fax printer of the settings, read back
-// from PDF: the sender, recipient, subject, message and footer; a blank or
-// unknown fax printer and an entry that is not a telephone entry print nothing.
+// from PDF: the sender, recipient, subject, message and footer; an entry that
+// is not a telephone entry prints nothing; without the fax printer the page
+// still goes to a PDF file.
 #include "WindowKit.h"
 
 #include "app/Procedures.h"
@@ -13,8 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace ven::test {
 namespace {
@@ -94,32 +101,34 @@ TEST_F(FaximileRpTest, CoverPageOnTheFaxPrinter)
     EXPECT_TRUE(fax(1).contains("Please visit my home page at: doe.example"));
 }
 
-TEST_F(FaximileRpTest, NoFaxPrinterOrNoTelephoneEntryPrintsNothing)
+TEST_F(FaximileRpTest, NoTelephoneEntryPrintsNothing)
 {
-    struct Case {
-        const char* device;
-        int number;
-        const char* title;
-    };
-    const Case cases[] = {
-        {"", 1, "Printer Not Found"},
-        {"Nowhere", 1, "Printer Not Found"},
-        {"FaxQueue", 2, "No Records"},   // a meeting
-        {"FaxQueue", 99, "No Records"},  // no such entry
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.device);
+    TelefaxDevice = "FaxQueue";
+    for (int number : {2, 99}) {  // a meeting, no such entry
+        SCOPED_TRACE(number);
         kit.clearBoxes();
-        TelefaxDevice = QString::fromUtf8(c.device);
-        EXPECT_TRUE(fax(c.number).isEmpty());
+        EXPECT_TRUE(fax(number).isEmpty());
         ASSERT_EQ(kit.boxes().size(), 1u);
-        EXPECT_EQ(kit.boxes()[0].caption, c.title);
+        EXPECT_EQ(kit.boxes()[0].caption, "No Records");
     }
 }
 
-// A fresh install names no fax printer: the cover page still previews,
-// and printing from the preview says that no fax printer is set.
-TEST_F(FaximileRpTest, WithoutAFaxPrinterThePageStillPreviews)
+// A PDF file needs no fax printer: without one (blank or unknown) the page
+// is written all the same.
+TEST_F(FaximileRpTest, WithoutAFaxPrinterThePageIsStillWrittenToPdf)
+{
+    for (const char* device : {"", "Nowhere"}) {
+        SCOPED_TRACE(device);
+        kit.clearBoxes();
+        TelefaxDevice = QString::fromUtf8(device);
+        EXPECT_TRUE(fax(1).contains("Re: Quotation"));
+        EXPECT_TRUE(kit.boxes().empty());
+    }
+}
+
+// A fresh install names no fax printer: the preview says so and its Print
+// offers a PDF file (or any printer), as every other report's does.
+TEST_F(FaximileRpTest, WithoutAFaxPrinterThePreviewPrintsToAPdfFileChosen)
 {
     TelefaxDevice.clear();
     ReportDestination d = reportDestination();
@@ -137,6 +146,7 @@ TEST_F(FaximileRpTest, WithoutAFaxPrinterThePageStillPreviews)
     }, 120000, 100);
     ASSERT_NE(preview, nullptr) << "no preview";
     EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(preview->windowTitle(), "No fax printer is set: print on another printer or to a PDF file");
     auto* pagesShown = preview->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(pagesShown, nullptr);
     EXPECT_EQ(pagesShown->pageCount(), 1);
@@ -145,14 +155,42 @@ TEST_F(FaximileRpTest, WithoutAFaxPrinterThePageStillPreviews)
         if (QString(a->text()).remove('&') == "Print")
             print = a;
     ASSERT_NE(print, nullptr);
+
+    // Print offers the printers and a PDF file; the PDF file is chosen,
+    // its name typed and Print pressed.
+    const QString chosen = kit.folder("cover.pdf");
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            asked = true;
+            answer.stop();
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!printers || !name || printers->findText("Print to File (PDF)") < 0) {
+                ADD_FAILURE() << "the print dialog offers no PDF file";
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(printers->findText("Print to File (PDF)"));
+            name->selectAll();
+            QTest::keyClicks(name, chosen);
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text().remove('&') == "Print")
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+    answer.start(50);
     print->trigger();
+    EXPECT_TRUE(asked);
     kit.waitUntil([&] { return ended; }, 120000, 100);
-    ASSERT_EQ(kit.boxes().size(), 1u);
-    EXPECT_EQ(kit.boxes()[0].caption, "Printer Not Found");
-    EXPECT_EQ(kit.boxes()[0].text, "No fax printer is set, so nothing was printed.");
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(response, RequestCancelled);
-    EXPECT_FALSE(QFile::exists(kit.folder("report.pdf")));
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(response, RequestCompleted);
+    QString text = WindowKit::pdfText(chosen).simplified();
+    EXPECT_TRUE(text.contains("Re: Quotation")) << text.toStdString();
 }
 
 } // namespace

@@ -158,14 +158,17 @@ TEST(DateHelpers, SplitPath)
 {
     struct Case { const char* path; const char* name; const char* ext; const char* folder; const char* full; };
     const Case cases[] = {
-        {"C:\\Sounds\\Bell.wav", "Bell", "wav", "C:\\Sounds\\", "Bell.wav"},
-        {"C:\\Docs\\My.File.txt", "My.File", "txt", "C:\\Docs\\", "My.File.txt"},
+        {"/sounds/Bell.wav", "Bell", "wav", "/sounds/", "Bell.wav"},
+        {"/docs/My.File.txt", "My.File", "txt", "/docs/", "My.File.txt"},
         {"/home/ven/sounds/Bell.wav", "Bell", "wav", "/home/ven/sounds/", "Bell.wav"},
         {"/home/ven/My.Notes/README", "README", "", "/home/ven/My.Notes/", "README"},
-        {"C:\\Notes", "Notes", "", "C:\\", "Notes"},
-        {"C:\\Notes\\", "", "", "C:\\Notes\\", ""},
+        {"/Notes", "Notes", "", "/", "Notes"},
+        {"/Notes/", "", "", "/Notes/", ""},
         {"Bell.wav", "Bell", "wav", "", "Bell.wav"},
-        {"C:\\Snd\\Bell .wav  ", "Bell", "wav", "C:\\Snd\\", "Bell.wav"},
+        {"/snd/Bell .wav  ", "Bell", "wav", "/snd/", "Bell.wav"},
+        // A backslash is a character of a Linux file name, not a separator.
+        {"/snd/Old\\Bell.wav", "Old\\Bell", "wav", "/snd/", "Old\\Bell.wav"},
+        {"C:\\Snd\\Bell.wav", "C:\\Snd\\Bell", "wav", "", "C:\\Snd\\Bell.wav"},
         {"", "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -179,4 +182,5 @@ TEST(DateHelpers, SplitPath)
     EXPECT_EQ(SplitPath(PathName, 0, QString(300, u'a') + ".txt").size(), 255);
     EXPECT_EQ(joinPath("/notes", "Vendrolix.log"), "/notes/Vendrolix.log");
     EXPECT_EQ(joinPath("/notes/", "Vendrolix.log"), "/notes/Vendrolix.log");
+    EXPECT_EQ(joinPath("/notes\\", "Vendrolix.log"), "/notes\\/Vendrolix.log");
 }

@@ -1,6 +1,7 @@
 // The frame as a user meets it: the first start, the single-copy question,
 // the chimes, midnight, alarms firing, closing, and every command.
 #include "WindowKit.h"
+#include "SystemError.h"
 
 #include "core/ActivityLog.h"
 #include "core/AlarmScan.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 using namespace ven;
+using ven::test::systemError;
 using ven::test::WindowKit;
 
 namespace {
@@ -876,7 +878,7 @@ TEST_F(Frame, ALogThatCannotBeWrittenIsToldOnce)
     for (const MessageBoxRequest& b : kit.boxes())
         told << b.text;
     const QString log = QDir(kit.folder()).filePath("Vendrolix Activity.log");
-    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + log, "Write Error: " + log + ": Is a directory"}));
+    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + log, "Write Error: " + log + ": " + systemError(EISDIR)}));
 }
 
 TEST_F(Frame, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheGuardSaysSo)

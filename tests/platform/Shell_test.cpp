@@ -99,11 +99,17 @@ TEST(Shell, ParametersSplitAsACommandLineWithoutAShell)
         {"\"\" end", {"", "end"}},
         {";rm -rf x", {";rm", "-rf", "x"}},
         {"\"say \"\"hi\"\"\" x", {"say \"hi\"", "x"}},
+        // \" is a quote as typed; other backslashes stay as they stand.
+        {"-m \"He said \\\"hi\\\"\"", {"-m", "He said \"hi\""}},
+        {"--title=\\\"My Notes\\\"", {"--title=\"My", "Notes\""}},
+        {"a\\b C:\\dir\\ \\\\server\\x", {"a\\b", "C:\\dir\\", "\\\\server\\x"}},
+        {"\"x\\\\\" \\\\\\\"", {"x\\", "\\\""}},
     };
     for (const auto& [text, parts] : cases)
         EXPECT_EQ(splitParameters(text), parts) << text;
     // Any argument quoted comes back whole, blanks and quotes included.
-    for (const QString arg : {"/docs/plain.txt", "/my docs/it's \"big\".txt", "\"", "", "a\"\" b"})
+    for (const QString arg : {"/docs/plain.txt", "/my docs/it's \"big\".txt", "\"", "", "a\"\" b", "/docs/Q3\\",
+                              "a\\\"b", "\\\\\"\\"})
         EXPECT_EQ(splitParameters(quoteArgument(arg)), QStringList{arg}) << arg.toStdString();
 }
 
@@ -172,6 +178,12 @@ TEST_F(RealShell, StartRunsTheProgramWithSplitArgumentsInItsFolder)
     EXPECT_EQ(shell("Start", "vtool"), kShellDone);  // a bare name, found on PATH
     EXPECT_EQ(waitFor(out), path("docs") + "\n[-a]\n[two words]\n[;touch]\n[injected]\n[$HOME]\n");
     EXPECT_FALSE(QFile::exists(path("docs/injected")));
+
+    // A program whose name holds a backslash; \" passes a quote.
+    recorder("docs/my\\tool", out + "3");
+    ShellParameters = "-m \"He said \\\"hi\\\"\" C:\\dir\\";
+    EXPECT_EQ(shell("Start", path("docs/my\\tool")), kShellDone);
+    EXPECT_EQ(waitFor(out + "3"), path("docs") + "\n[-m]\n[He said \"hi\"]\n[C:\\dir\\]\n");
 
     // A path relative to the start folder; a bare name never from there.
     recorder("docs/local", out + "2");

@@ -249,8 +249,9 @@ TEST(Report, PicturesShrinkToTheirBoxKeepingTheirShape)
     EXPECT_NEAR(cols[13].toDouble(), 400, 2);  // y-ppi
 }
 
-// A report that must print on a named printer prints nothing when that
-// printer is unknown or unnamed; a print that cannot begin is a failure.
+// A report that must print on a named printer prints nothing on a printer
+// when that printer is unknown or unnamed, but a PDF file needs none; a
+// print that cannot begin is a failure.
 TEST(Report, UnknownPrintersAndFailedPrintsPrintNothing)
 {
     WindowKit kit;
@@ -274,17 +275,25 @@ TEST(Report, UnknownPrintersAndFailedPrintsPrintNothing)
         {QStringLiteral("No Such Fax 4711"), "The printer \"No Such Fax 4711\" is not installed, so nothing was printed."},
         {QStringLiteral(""), "No printer is set up for this report, so nothing was printed."},
     };
+    ReportDestination d = reportDestination();
+    d.output = ReportOutput::Printer;
+    setReportDestination(d);
     for (const Case& c : refused) {
         kit.clearBoxes();
         EXPECT_EQ(runReport(kit, make(c.printer)), RequestCancelled);
         ASSERT_EQ(kit.boxes().size(), 1u);
         EXPECT_EQ(kit.boxes()[0].caption, "Printer Not Found");
         EXPECT_EQ(kit.boxes()[0].text, c.text);
-        EXPECT_FALSE(QFileInfo::exists(kit.folder("report.pdf")));
     }
+    d.output = ReportOutput::Pdf;
+    setReportDestination(d);
+    kit.clearBoxes();
+    EXPECT_EQ(runReport(kit, make(QStringLiteral("No Such Fax 4711"))), RequestCompleted);
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_TRUE(WindowKit::pdfText(kit.folder("report.pdf")).contains("Only"));
+    QFile::remove(kit.folder("report.pdf"));
 
     // A printer the system knows prints (here the test names it installed).
-    ReportDestination d = reportDestination();
     d.printers = {QStringLiteral("Office Fax")};
     setReportDestination(d);
     kit.clearBoxes();

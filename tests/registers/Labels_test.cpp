@@ -146,5 +146,37 @@ TEST_F(Labels, ASheetPrintsFromTheChosenLabelAndLeavesNothingBehind)
     EXPECT_EQ(WindowKit::records(VenStick).size(), 3u);
 }
 
+// A Chinese name prints on the line of its Latin neighbours: the fallback
+// font's taller ascent does not push the line down.
+TEST_F(Labels, AChineseLinePrintsOnTheLineOfTheLatinOnes)
+{
+    const char* lastNames[] = {"Aalto", "\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E"};  // 王小明
+    for (int i = 0; i < 2; ++i) {
+        Context ctx;
+        KeyedFile& s = ctx.file(VenStick);
+        ASSERT_TRUE(s.open());
+        s.rec().clear();
+        s.rec().set(STI::RECNO, i + 1);
+        s.rec().set(STI::DUPLO, 1);
+        s.rec().set(STI::FIRSTNAME, "Li");
+        s.rec().set(STI::LASTNAME, QString::fromUtf8(lastNames[i]));
+        s.rec().set(STI::ZIPCODE, "00100");
+        ASSERT_TRUE(s.add());
+    }
+    kit.start([] { return makeSetUpLabelWnd({}); });
+    kit.choose("SetUpLabelWnd", "Sheet", "1");
+    kit.press("SetUpLabelWnd", "OK");
+    kit.wait(3000);
+    std::vector<WindowKit::PdfWord> li;
+    for (const auto& w : WindowKit::pdfWords(kit.folder("report.pdf")))
+        if (w.text == "Li")
+            li.push_back(w);
+    ASSERT_EQ(li.size(), 2u);
+    EXPECT_NEAR(li[1].x - li[0].x, 64, 0.1);  // side by side
+    EXPECT_NEAR(li[1].y, li[0].y, 0.05);
+    EXPECT_NEAR(li[1].bottom, li[0].bottom, 0.05);
+    EXPECT_NEAR(li[0].y, 5 + 12, 0.8);
+}
+
 } // namespace
 } // namespace ven::test

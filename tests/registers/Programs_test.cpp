@@ -103,6 +103,28 @@ TEST_F(ProgramsTest, AProgramRegisteredIsShownOnItsTabAndStartedWithItsArguments
     EXPECT_TRUE(log().contains(kit.folder("work") + "/> " + edit + " -x \"two words\""));
 }
 
+// A backslash is part of a Linux file name: the program "my\\edit" starts
+// in its own folder, and \" in the parameters is the quote typed.
+TEST_F(ProgramsTest, AProgramWithABackslashInItsNameStartsInItsFolder)
+{
+    const QString edit = programFile("my\\edit");
+    startList();
+    kit.press("ProgramsBr", "Insert");
+    kit.type("ProgramsFr", "Name", "Quoted");
+    kit.replaceText("ProgramsFr", "ButtonNumber", "30");
+    kit.type("ProgramsFr", "ProgPath", edit);
+    kit.tab("ProgramsFr");
+    EXPECT_EQ(kit.text("ProgramsFr", "StartPath"), kit.folder() + "/");
+    kit.type("ProgramsFr", "Parameters", "-m \"He said \\\"hi\\\"\" C:\\dir\\");
+    kit.press("ProgramsFr", "Start");
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_FALSE(kit.isOpen("ProgramsFr"));
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].file, edit);
+    EXPECT_EQ(shell[0].directory, kit.folder() + "/");
+    EXPECT_EQ(splitParameters(shell[0].parameters), (QStringList{"-m", "He said \"hi\"", "C:\\dir\\"}));
+}
+
 TEST_F(ProgramsTest, OkRefusesATakenOrTooHighButtonNumberAndGivesLowButtonsTheProgramIcon)
 {
     addProgram("Mail", "/usr/bin/mail", 7);
@@ -147,9 +169,13 @@ TEST_F(ProgramsTest, AProgramChosenInTheDialogGivesABlankStartFolderItsFolder)
 
 TEST_F(ProgramsTest, StartFolderRules)
 {
-    EXPECT_EQ(startPathFromProgram("C:\\Tools\\edit.exe", "/last/"), "C:\\Tools\\");
+    EXPECT_EQ(startPathFromProgram("/opt/tools/edit", "/last/"), "/opt/tools/");
     EXPECT_EQ(startPathFromProgram("edit", "/last/"), "/last/");
-    EXPECT_EQ(trimStartPath("C:\\Tools\\edit.exe"), "C:\\Tools\\");
+    // A backslash belongs to the file's name: "my\\edit" is one file.
+    EXPECT_EQ(startPathFromProgram("/opt/my\\edit", "/last/"), "/opt/");
+    EXPECT_EQ(startPathFromProgram("tools\\edit", "/last/"), "/last/");
+    EXPECT_EQ(trimStartPath("/opt/tools/edit"), "/opt/tools/");
+    EXPECT_EQ(trimStartPath("/opt/my\\tools/edit"), "/opt/my\\tools/");
     EXPECT_EQ(trimStartPath("nofolder"), "nofolder");
     EXPECT_EQ(trimStartPath(QDir::tempPath()), QDir::tempPath() + "/");
 }

@@ -25,8 +25,9 @@ TEST(DocumentPath, SplitsFilesFoldersAndWebAddresses)
     const Case cases[] = {
         {"/home/anna/Report.txt", "", "/home/anna/", "Report.txt", false, "/home/anna"},
         {"/Report.txt", "", "/", "Report.txt", false, "/"},
-        {"C:\\Report.txt", "", "C:\\", "Report.txt", false, "C:\\"},
-        {"C:\\Work\\Report.txt", "", "C:\\Work\\", "Report.txt", false, "C:\\Work"},
+        // A backslash is a character of a Linux file name, not a separator.
+        {"/home/anna/Q3\\Q4 Report.txt", "", "/home/anna/", "Q3\\Q4 Report.txt", false, "/home/anna"},
+        {"C:\\Work\\Report.txt", "", "", "C:\\Work\\Report.txt", false, ""},
         {"/a/new.txt", "old.txt", "/a/", "new.txt", false, "/a"},     // a retyped path replaces the old name
         {"/b/", "old.txt", "/b/", "old.txt", false, "/b"},            // a folder alone keeps it
         {"Report.txt   ", "", "", "Report.txt", false, ""},          // no folder at all
