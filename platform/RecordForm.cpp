@@ -390,6 +390,7 @@ bool RecordForm::complete()
                 histories()[procedure()] = f.rec();
                 errors().show(st);
                 f.getById(f.currentId());
+                asRead_ = f.rec();
                 w.display();
                 return false;
             }

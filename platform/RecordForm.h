@@ -51,11 +51,6 @@ public:
         renumbered_ = std::move(renumbered);
         reservedNumber_ = reserved;
     }
-    // Fields of a changed record that other windows and copies keep while
-    // the form is open (an account's total, moved by postings) and that the
-    // form never writes: a save takes their stored values instead of
-    // calling the record changed by another station. A change to any other
-    // field meanwhile is still refused with message 7.
     // The records of other files that a record owns by its number `field`
     // (documents filed under it, its alarm): a number the form gives a new
     // record never owns some already, and a new record that is not stored
@@ -66,6 +61,11 @@ public:
         sides_ = std::move(sides);
     }
     const SideFiles& sideRecords() const { return sides_; }
+    // Fields of a changed record that other windows and copies keep while
+    // the form is open (an account's total, moved by postings) and that the
+    // form never writes: a save takes their stored values instead of
+    // calling the record changed by another station. A change to any other
+    // field meanwhile is still refused with message 7.
     void followStored(std::initializer_list<uint16_t> fields) { followed_.assign(fields.begin(), fields.end()); }
 
 protected:
