@@ -6,6 +6,7 @@
 #include "core/DateHelpers.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/PictureFiles.h"
 
 #include <QApplication>
 #include <QComboBox>

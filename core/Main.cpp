@@ -17,6 +17,7 @@
 #include "data/Dictionary.h"
 #include "platform/NoWait.h"
 #include "platform/Clock.h"
+#include "platform/PictureFiles.h"
 #include "platform/TrayIcon.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
@@ -26,6 +27,7 @@
 #include "platform/Shell.h"
 #include "platform/TellOnce.h"
 #include "platform/System.h"
+#include "platform/Wallpaper.h"
 
 #include <QAction>
 #include <QApplication>

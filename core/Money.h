@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/KeyedFile.h"
-#include "platform/WindowDef.h"
+#include "platform/Binding.h"
 
 #include <QString>
 

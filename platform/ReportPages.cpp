@@ -1,6 +1,7 @@
 // Report pages: band layout (wrapped text that grows its band, bands that
 // break across pages, label grids, groups), drawing on paged devices, and
 // the destinations a report goes to.
+#include "platform/PictureFiles.h"
 #include "platform/ReportPages.h"
 
 #include "platform/ErrorReporter.h"

@@ -4,7 +4,7 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/ErrorReporter.h"
-#include "platform/WindowDef.h"
+#include "platform/PictureFiles.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -154,13 +154,11 @@ bool mediaPlayerCanPlay()
 void playWave(const QUrl& source, const QString& path, const FailureNotice& notice)
 {
     auto* effect = new QSoundEffect;
-    auto fail = [effect, path, notice](const QString& why) {
-        deviceFailed("Sound " + path + " could not be played: " + why, notice);
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, path, notice] {
+        if (effect->status() != QSoundEffect::Error)
+            return;
+        tell(notice, "Sound " + path + " could not be played: it is no wave file that can be played");
         effect->deleteLater();
-    };
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, fail] {
-        if (effect->status() == QSoundEffect::Error)
-            fail(QStringLiteral("not a wave file this device plays"));
     });
     QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
         if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/Procedure.h"
-#include "platform/WindowDef.h"
+#include "platform/Window.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,21 +1,15 @@
-// The kinds of windows and controls beyond the plain dialog: frames without
-// a title bar and tool windows, placements kept on the screen, status bar
-// zones, line controls, animated pictures and the regions' mouse-enter
-// event. Window declares what it offers (WindowDef.h); the pieces here are
-// what it builds them from.
+// Line controls and animated pictures: the kinds of controls that no plain
+// widget draws, which a window builds from their declarations.
 //
 // GUI thread only.
 #pragma once
 
+#include "platform/DialogUnits.h"
 #include "platform/WindowDef.h"
 
 #include <QWidget>
 
 namespace ven {
-
-// The place nearest to `frame`'s top left at which the whole frame lies on
-// `area`; a frame larger than the area keeps to the area's top left.
-QPoint keptOnArea(const QRect& frame, const QRect& area);
 
 // A line control: a transparent widget over the line's bounding box that
 // draws the line and lets clicks through to what lies under it.

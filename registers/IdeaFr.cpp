@@ -7,6 +7,7 @@
 #include "platform/BrowseList.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/ListFormat.h"
 #include "platform/Numbering.h"
 #include "platform/RecordForm.h"
 #include "platform/SettingsFile.h"

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Picture.h"
+#include "platform/PictureFiles.h"
 #include "tools/ClockLines.h"
 
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
 #include "platform/Picture.h"
+#include "platform/PictureFiles.h"
 #include "tools/CalcEngine.h"
 #include "tools/CalcTape.h"
 #include "tools/MemoriesBr.h"

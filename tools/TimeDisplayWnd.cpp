@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/PictureFiles.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>

@@ -6,6 +6,7 @@
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
 #include "platform/Picture.h"
+#include "platform/PictureFiles.h"
 #include "tools/ClockLines.h"
 
 #include <chrono>

@@ -11,6 +11,7 @@
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
+#include "platform/ListFormat.h"
 #include "platform/Numbering.h"
 #include "platform/Picture.h"
 #include "platform/RecordForm.h"

@@ -4,6 +4,7 @@
 #include "Samples.h"
 
 #include "platform/Ini.h"
+#include "platform/ListFormat.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

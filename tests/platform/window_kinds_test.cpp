@@ -4,6 +4,7 @@
 #include "WindowKit.h"
 
 #include "platform/TrayIcon.h"
+#include "platform/Window.h"
 #include "platform/WindowKinds.h"
 
 #include <QLabel>

@@ -4,6 +4,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
+#include "platform/PictureFiles.h"
 
 #include <QAbstractSpinBox>
 #include <QImage>
