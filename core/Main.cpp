@@ -41,6 +41,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QMenuBar>
@@ -333,7 +334,9 @@ void Main::buildFrame()
         actions_[m.number] = a;
         connect(a, &QAction::triggered, this, [this, n = m.number] { command(n); });
     }
-    // The Window menu also lists the open child windows.
+    // The Window menu also lists the open child windows, and the program's
+    // own windows outside the frame: one opened behind a maximised frame is
+    // brought back from here.
     if (QMenu* win = menus["&Window"]) {
         QAction* listStart = win->addSeparator();
         connect(win, &QMenu::aboutToShow, this, [this, win, listStart] {
@@ -343,6 +346,22 @@ void Main::buildFrame()
             for (QMdiSubWindow* sub : mdi_->subWindowList())
                 connect(win->addAction(sub->windowTitle()), &QAction::triggered, mdi_,
                         [this, sub] { mdi_->setActiveSubWindow(sub); });
+            for (WindowController* c : openWindows()) {
+                if (c == this || !c->isOpen() || !c->traits().showsWindow)
+                    continue;
+                QWidget* outer = c->window().outer();
+                if (!outer->isWindow() || !outer->isVisible())
+                    continue;
+                connect(win->addAction(outer->windowTitle()), &QAction::triggered, this,
+                        [procedure = c->procedure(), outer = QPointer<QWidget>(outer)] {
+                            for (WindowController* w : openWindows())
+                                if (w->isOpen() && w->procedure() == procedure && w->window().outer() == outer) {
+                                    if (w->iconized())
+                                        w->setIconized(false);
+                                    w->activate();
+                                }
+                        });
+            }
         });
     }
 

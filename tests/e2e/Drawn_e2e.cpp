@@ -477,6 +477,26 @@ TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
     }
 }
 
+// A list window outside the frame that went behind the maximised frame is
+// brought back from the frame's Window menu, which lists it.
+TEST(Placement, AWindowBehindTheMaximisedFrameComesBackFromTheWindowMenu)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.setIni("Main", "Maximize", "Yes");
+    kit.start("2026-12-10 09:00:00");
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    kit.startProcedure("ProgramsBr");
+    const Found list = kit.waitWindow("ProgramsBr");
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list.json.value("child").toBool()) << "the list is meant to be a window of its own";
+    kit.activate("Main");
+    ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("Main"); }, "the frame in front"));
+    kit.menu("&Window", {list.title()});
+    EXPECT_TRUE(kit.waitFor([&] { return kit.isActive("ProgramsBr"); }, "the list in front from the Window menu"));
+    EXPECT_EQ(kit.activeTitle(), list.title());
+}
+
 namespace {
 
 // How wide the window manager draws a window's title: the columns of its
