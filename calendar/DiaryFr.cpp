@@ -11,6 +11,7 @@
 #include "core/AlarmScan.h"
 #include "core/OpenDocument.h"
 #include "core/DateHelpers.h"
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
@@ -370,6 +371,8 @@ public:
     DiaryFr() : RecordForm(QStringLiteral("DiaryFr"), diaryFrDef(), VenDry)
     {
         helpTopic = QStringLiteral("DiaryFrm");
+        // An entry owns its documents and its alarm by its number.
+        setSideRecords(DRY::NUMBER, {ownerDocuments("D"), {.file = &VenAlarm, .key = ALA::DRY_KEY, .numberField = ALA::DRYNUM}});
     }
 
 protected:
@@ -460,7 +463,7 @@ bool DiaryFr::setUp()
     // The entry's number: a new one counts the record reserved for it.
     KeyedFile& f = primary();
     if (REQUEST == InsertRecord) {
-        r.set(DRY::NUMBER, countPlusOne(f, DRY::NUMBER, DRY::NUMBER_KEY));
+        r.set(DRY::NUMBER, countPlusOne(f, DRY::NUMBER, DRY::NUMBER_KEY, sideRecords()));
         // Documents filed before the entry is stored follow its number.
         setOwnNumber(DRY::NUMBER, DRY::NUMBER_KEY, [this](int64_t from, int64_t to) {
             KeyedFile& d = file(VenDoc);

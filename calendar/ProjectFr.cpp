@@ -81,6 +81,9 @@ protected:
     {
         if (!RecordForm::setUp())
             return false;
+        // The totals runs (of this copy or another) add up the time spent
+        // while the form is open; the form never writes the totals.
+        followStored({PRO::TTIME, PRO::YTIME, PRO::MTIME, PRO::WTIME});
         if (REQUEST == InsertRecord) {
             // The form files the project under the current category itself;
             // the number counts the record reserved for this insert.

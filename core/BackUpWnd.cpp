@@ -12,6 +12,7 @@
 #include "core/FrameSettings.h"
 #include "core/FreshTextFile.h"
 #include "core/Globals.h"
+#include "core/OwnerProfile.h"
 #include "data/Dictionary.h"
 #include "platform/BackupSets.h"
 #include "platform/Clock.h"
@@ -152,6 +153,14 @@ private:
                 return copyFile(key, QDir(target_).filePath(QFileInfo(key).fileName()), &error) ? QString() : error;
             });
         }
+        // The owner's profile too: a data set restored alone is the owner's.
+        if (const QString owner = QFileInfo(ownerProfileFile()).absoluteFilePath(); QFileInfo::exists(owner)) {
+            dataFiles << owner;
+            steps_.push_back([this, owner] {
+                QString error;
+                return copyFile(owner, QDir(target_).filePath(QFileInfo(owner).fileName()), &error) ? QString() : error;
+            });
+        }
         if (all)
             addFolder(dataFiles);
         running_ = true;
@@ -189,10 +198,17 @@ private:
                 || data.contains(real.section('-', 0, -2)) || from.endsWith(".part"))
                 continue;
             const QString to = QDir(target_).filePath(program.relativeFilePath(from));
-            steps_.push_back([from, to]() -> std::optional<QString> {
+            // The set's settings are of a copy that is not running: a set
+            // restored and started asks nobody about a running copy.
+            const bool settings = real == resolvedPath(ProgramIni());
+            steps_.push_back([from, to, settings]() -> std::optional<QString> {
                 QString error;
                 makeFolders(QFileInfo(to).absolutePath());
-                return copyFile(from, to, &error) ? QString() : error;
+                if (!copyFile(from, to, &error))
+                    return error;
+                if (settings && !writeIni(to, "Main", "Vendrolix:Running", "No", &error))
+                    return to + ": " + error;
+                return QString();
             });
         }
     }

@@ -32,10 +32,14 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace ven {
 
 namespace {
+
+// A path field holds any path the file system does.
+constexpr const char* kPathPicture = "s4095";
 
 const QString kWavFilter = QStringLiteral("Wav-Files (*.wav)");
 const QString kImageFilter = QStringLiteral("Image Files (*.bmp *.gif *.jpg)");
@@ -69,7 +73,9 @@ const TabNameRow kTabNames[] = {
 };
 
 // The five wallpaper rows: [Main] key (its style key adds "Style"), the
-// controls and the window's own default image and style.
+// controls and the image and style shown for a blank setting. The frame and
+// its toolbar show what they wear without a setting, so that saving what is
+// shown leaves them as they are.
 struct WallpaperRow {
     const char* key;
     const char* prompt;
@@ -85,14 +91,14 @@ struct WallpaperRow {
 };
 const WallpaperRow kWallpapers[] = {
     {"Wallpaper", "Main Frame Wallpaper:", "FrameImage", "FrameStyle", {"FrameStretched", "FrameTiled", "FrameCentered"},
-     "FrameLookup", "FrameTest", "Lookup Main Frame Wallpaper Image", "Vendrolix.jpg", "Stretched", false},
+     "FrameLookup", "FrameTest", "Lookup Main Frame Wallpaper Image", "Tarn-Vel.gif", "Tiled", false},
     {"BrWallpaper", "Browse Wallpaper:", "BrowseImage", "BrowseStyle", {"BrowseStretched", "BrowseTiled", "BrowseCentered"},
      "BrowseLookup", "BrowseTest", "Lookup Browse Wallpaper Image", "Browse_Bgr.gif", "Tiled", false},
     {"FrWallpaper", "Forms Wallpaper:", "FormImage", "FormStyle", {"FormStretched", "FormTiled", "FormCentered"},
      "FormLookup", "FormTest", "Lookup Forms Wallpaper Image", "Form_Bgr.gif", "Tiled", false},
     {"TbWallpaper", "Toolbar Wallpaper:", "ToolbarImage", "ToolbarStyle",
      {"ToolbarStretched", "ToolbarTiled", "ToolbarCentered"}, "ToolbarLookup", "ToolbarTest",
-     "Lookup Toolbar Wallpaper Image", "ToolBar_Bgr.jpg", "Tiled", false},
+     "Lookup Toolbar Wallpaper Image", "ToolBar_Bgr.gif", "Tiled", false},
     {"WdWallpaper", "Window Wallpaper:", "WindowImage", "WindowStyle", {"WindowStretched", "WindowTiled", "WindowCentered"},
      "WindowLookup", "WindowTest", "Window Wallpaper Images", "Window_Bgr.jpg", "Stretched", true},
 };
@@ -166,17 +172,17 @@ const ControlDef kMisc[] = {
      .tip = "Choose Default Printer"},
     {.name = "LogoPrompt", .kind = Kind::Prompt, .text = "Logofile with Path:", .x = 8, .y = 136, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "LogoFile", .kind = Kind::Entry, .x = 72, .y = 134, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "LogoFile", .kind = Kind::Entry, .x = 72, .y = 134, .w = 140, .h = 12, .parent = "MiscTab", .picture = kPathPicture},
     {.name = "LogoLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 134, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Select a Logo File"},
     {.name = "Logo", .kind = Kind::Image, .x = 229, .y = 134, .w = 70, .h = 70, .parent = "MiscTab"},
     {.name = "DailyNotesPrompt", .kind = Kind::Prompt, .text = "Daily Notes Path:", .x = 8, .y = 150, .w = 62, .h = 10,
      .parent = "MiscTab"},
-    {.name = "DailyNotes", .kind = Kind::Entry, .x = 72, .y = 148, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "DailyNotes", .kind = Kind::Entry, .x = 72, .y = 148, .w = 140, .h = 12, .parent = "MiscTab", .picture = kPathPicture},
     {.name = "DailyNotesLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 148, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Lookup Daily Notes Path"},
     {.name = "ChatPrompt", .kind = Kind::Prompt, .text = "Chat File Path:", .x = 8, .y = 164, .w = 62, .h = 10, .parent = "MiscTab"},
-    {.name = "ChatFileName", .kind = Kind::Entry, .x = 72, .y = 162, .w = 140, .h = 12, .parent = "MiscTab", .picture = "s128"},
+    {.name = "ChatFileName", .kind = Kind::Entry, .x = 72, .y = 162, .w = 140, .h = 12, .parent = "MiscTab", .picture = kPathPicture},
     {.name = "ChatLookup", .kind = Kind::Button, .text = "...", .x = 214, .y = 162, .w = 12, .h = 12, .parent = "MiscTab",
      .tip = "Lookup Chat File Path"},
 };
@@ -203,7 +209,7 @@ WindowDef buildConfigureDef()
         c.push_back({.name = s.prompt, .kind = Kind::Prompt, .text = s.prompt, .x = 8, .y = y + 2, .w = 62, .h = 10,
                      .parent = "SoundsTab"});
         c.push_back({.name = s.entry, .kind = Kind::Entry, .x = 72, .y = y, .w = 170, .h = 12, .parent = "SoundsTab",
-                     .picture = "s128"});
+                     .picture = kPathPicture});
         c.push_back({.name = s.lookup, .kind = Kind::Button, .text = "...", .x = 244, .y = y, .w = 14, .h = 12,
                      .parent = "SoundsTab", .tip = "Select Wav-File"});
         c.push_back({.name = s.test, .kind = Kind::Button, .text = "Test", .x = 260, .y = y, .w = 30, .h = 12,
@@ -223,7 +229,7 @@ WindowDef buildConfigureDef()
     c.push_back({.name = "BackUpPrompt", .kind = Kind::Prompt, .text = "Back Up Path:", .x = 8, .y = 172, .w = 62, .h = 10,
                  .parent = "SoundsTab"});
     c.push_back({.name = "BackUpPath", .kind = Kind::Entry, .x = 72, .y = 170, .w = 170, .h = 12, .parent = "SoundsTab",
-                 .picture = "s128"});
+                 .picture = kPathPicture});
     c.push_back({.name = "BackUpLookup", .kind = Kind::Button, .text = "...", .x = 244, .y = 170, .w = 14, .h = 12,
                  .parent = "SoundsTab", .tip = "Select Backup Path"});
 
@@ -232,7 +238,7 @@ WindowDef buildConfigureDef()
         c.push_back({.name = w.prompt, .kind = Kind::Prompt, .text = w.prompt, .x = 8, .y = y, .w = 90, .h = 10,
                      .parent = "WallpapersTab"});
         c.push_back({.name = w.image, .kind = w.typed ? Kind::Entry : Kind::String, .x = 8, .y = y + 10, .w = 230, .h = 11,
-                     .parent = "WallpapersTab", .picture = "s128"});
+                     .parent = "WallpapersTab", .picture = kPathPicture});
         c.push_back({.name = w.lookup, .kind = Kind::Button, .text = "...", .x = 242, .y = y + 10, .w = 14, .h = 12,
                      .parent = "WallpapersTab", .tip = w.title});
         c.push_back({.name = w.style, .kind = Kind::Option, .text = "Wallpaper Style:", .x = 8, .y = y + 21, .w = 220, .h = 16,
@@ -419,7 +425,7 @@ private:
 
     void opened()
     {
-        owner_ = readOwnerProfile();
+        owner_ = openedOwner_ = readOwnerProfile();
         const QString ini = ProgramIni();
         logo_ = readIni(ini, "Paths", "LogoFileName", {});
         for (int i = 0; i < kWallpaperRows; ++i) {
@@ -433,7 +439,9 @@ private:
         }
         applyOwnWallpaper(image_[kWindowRow], style_[kWindowRow]);
         backup_ = readIni(ini, "Paths", "BackUp_Path", {});
-        if (!blank(backup_)) {
+        // A saved path is kept, unless the backup would refuse it or its
+        // sets are gone: then this is where the person is sent to mend it.
+        if (!blank(backup_) && !backupPathRefused(backup_) && QFileInfo(backup_.trimmed() + QStringLiteral("#1")).isDir()) {
             control("BackUpPath").disable();
             control("BackUpLookup").hide();
         }
@@ -653,45 +661,52 @@ private:
         if (!checksPass())
             return;
 
-        const std::vector<Setting> now = settings();
-        // A sound or wallpaper that the window showed from its defaults and
-        // the user kept leaves its global as it was (a blank bell rings no
-        // chimes, a blank wallpaper dresses no window).
-        const auto changed = [&](const char* key) { return changedAt(now, keyIndex(now, key)); };
-        Start_In_Tray = start_ == u"T" ? 1 : 0;
-        Start_Maximized = start_ == u"M" ? 1 : 0;
-        for (size_t i = 0; i < std::size(kSounds); ++i)
-            if (changed(kSounds[i].entry))
-                *kSounds[i].global = sound_[i];
-        GOpenCalendar = calendar_;
+        // The window stays open with the edits when the settings cannot be written.
+        std::map<QString, QString> saved;
+        if (!writeSettings(settings(), saved))
+            return;
+        applySaved(saved);
+        ConfigChanged = 1;  // the frame reads the settings again
+        // A set folder that cannot be made now is told by the backup run.
+        makeFolders(backup_ + QStringLiteral("#1"));
+        makeFolders(backup_ + QStringLiteral("#2"));
+        if (!writeOwnerProfile(owner_, &openedOwner_))
+            messageBox(QStringLiteral("The personal information could not be saved to ") + ownerProfileFile(),
+                       QStringLiteral("Error!"), Icon::Stop);
+        logChange();
+        close(RequestCompleted);
+    }
+
+    // The globals mirror the settings as saved: this window's values, or
+    // another copy's where it saved one that this window left as shown.
+    void applySaved(const std::map<QString, QString>& saved)
+    {
+        const auto value = [&](const QString& key) {
+            const auto it = saved.find(key);
+            return it == saved.end() ? QString() : it->second;
+        };
+        const auto number = [&](const char* key) { return value(QString::fromLatin1(key)).trimmed().toInt(); };
+        Start_In_Tray = number("Start_In_Tray") ? 1 : 0;
+        Start_Maximized = number("Start_Maximized") ? 1 : 0;
+        GOpenCalendar = uint8_t(std::clamp(number("Calendar"), 0, 3));
+        for (const SoundRow& r : kSounds)
+            *r.global = value(QString::fromUtf8(r.entry));
         const struct {
             int row;
             QString *image, *style;
         } rowGlobals[] = {{kBrowseRow, &BrWallPaper, &BrWallPaperStyle},
                           {kFormRow, &FrWallPaper, &FrWallPaperStyle},
                           {kWindowRow, &WdWallPaper, &WdWallPaperStyle}};
-        for (const auto& g : rowGlobals)
-            if (changed(kWallpapers[g.row].key))
-                *g.image = image_[g.row], *g.style = style_[g.row];
-        TelefaxDevice = telefax_;
-        DefaultPrinter = defaultPrinter_;
-        Log_Activity = log_;
-        ActivityLogName = logName_;
-        dailyNotes_ = notesFolder(dailyNotes_);
-        Daily_Notes = dailyNotes_;
-
-        // The window stays open with the edits when the settings cannot be written.
-        if (!writeSettings(now))
-            return;
-        ConfigChanged = 1;  // the frame reads the settings again
-        // A set folder that cannot be made now is told by the backup run.
-        makeFolders(backup_ + QStringLiteral("#1"));
-        makeFolders(backup_ + QStringLiteral("#2"));
-        if (!writeOwnerProfile(owner_))
-            messageBox(QStringLiteral("The personal information could not be saved to ") + ownerProfileFile(),
-                       QStringLiteral("Error!"), Icon::Stop);
-        logChange();
-        close(RequestCompleted);
+        for (const auto& g : rowGlobals) {
+            const QString key = QString::fromUtf8(kWallpapers[g.row].key);
+            *g.image = value(key), *g.style = value(key + QStringLiteral("Style"));
+        }
+        TelefaxDevice = value(QStringLiteral("TelefaxDevice"));
+        DefaultPrinter = value(QStringLiteral("DefaultPrinter"));
+        Log_Activity = value(QStringLiteral("Log_Activity"));
+        ActivityLogName = Log_Activity == log_ ? logName_ : activityLogName(Log_Activity, clock().today());
+        Daily_Notes = notesFolder(value(QStringLiteral("Daily_Notes")));
+        ChatFileName = value(QStringLiteral("ChatFileName"));
     }
 
     // The daily-notes folder as saved: without a closing separator (beyond
@@ -759,21 +774,26 @@ private:
         return differs(i) || (now[i].withNext && differs(i + 1)) || (i > 0 && now[i - 1].withNext && differs(i - 1));
     }
 
-    // Writes what the user changed; an entry left as shown keeps the text
-    // it was stored with (a blank one stays blank, not the default the
-    // window filled in), and a line that already holds its value is not
-    // touched.
-    bool writeSettings(const std::vector<Setting>& now)
+    // Writes what the user changed in this window, and what it showed in
+    // place of what was stored (a default for a blank bell, tab name or
+    // wallpaper): what the window shows is what it saves. An entry left as
+    // shown that another copy has saved since the opening keeps that copy's
+    // value. `saved` gets each entry's value as the file holds it after.
+    bool writeSettings(const std::vector<Setting>& now, std::map<QString, QString>& saved)
     {
         const QString ini = ProgramIni();
         QStringList failed;
         QString why;
         for (size_t i = 0; i < now.size(); ++i) {
             const Setting& x = now[i];
-            const QString value = changedAt(now, i) || i >= stored_.size() ? x.value : stored_[i];
-            if (value == readIni(ini, x.section, x.key, {}))
+            const QString inFile = readIni(ini, x.section, x.key, {});
+            const bool known = qsizetype(i) < stored_.size();
+            const bool keptElsewhere = known && inFile != stored_[i];
+            const bool write = changedAt(now, i) || !known || (x.value != stored_[i] && !keptElsewhere);
+            saved[x.key] = write ? x.value : inFile;
+            if (!write || x.value == inFile)
                 continue;
-            if (!writeIni(ini, x.section, x.key, value, &why))
+            if (!writeIni(ini, x.section, x.key, x.value, &why))
                 failed << x.key;
         }
         if (failed.isEmpty())
@@ -800,7 +820,7 @@ private:
     QString backup_, start_, log_, lastLog_, logName_, defaultPrinter_, telefax_, logo_, dailyNotes_;
     int32_t date_ = 0, time_ = 0;
     uint8_t calendar_ = 0, timeDisplay_ = 0;
-    OwnerProfile owner_;
+    OwnerProfile owner_, openedOwner_;  // as edited, and as read at the opening
     std::vector<Setting> opening_;  // the settings as the window showed them at opening
     QStringList stored_;            // and as the file held them then
 };

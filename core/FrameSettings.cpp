@@ -6,10 +6,12 @@
 #include "platform/Collation.h"
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 #include "platform/TellOnce.h"
 #include "platform/Procedure.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ven {
 namespace {
@@ -71,6 +73,78 @@ void read(const Key& k, const QString& file)
     }
 }
 
+// The settings that name a file or a folder. One that lies inside the
+// program folder follows the folder when it is copied, moved or restored
+// elsewhere. `where` is where a person changes one that lies outside and is
+// missing (blank: a folder remembered for the next file chooser, not worth a
+// word); `base` names a path whose sets are made beside it, so its folder
+// must exist, not the path itself.
+struct PathKey {
+    const char* section;
+    const char* key;
+    const char* label;
+    const char* where;
+    bool base = false;
+};
+#define VEN_CONFIGURE_TAB(tab) "File -> Configure, tab \"" tab "\""
+const PathKey kPathKeys[] = {
+    {"Paths", "Document_Path", "", ""},
+    {"Paths", "Sound_Path", "", ""},
+    {"Paths", "Sound_File", "", ""},
+    {"Paths", "HourBell", "On the Hour Bell", VEN_CONFIGURE_TAB("Sounds and Tab Names")},
+    {"Paths", "HalfBell", "Half Hour Bell", VEN_CONFIGURE_TAB("Sounds and Tab Names")},
+    {"Paths", "QuarterBell", "Quarter Hour Bell", VEN_CONFIGURE_TAB("Sounds and Tab Names")},
+    {"Paths", "AlertSound", "Alert Sound", VEN_CONFIGURE_TAB("Sounds and Tab Names")},
+    {"Paths", "BackUp_Path", "Back Up Path", VEN_CONFIGURE_TAB("Sounds and Tab Names"), true},
+    {"Paths", "Daily_Notes", "Daily Notes Path", VEN_CONFIGURE_TAB("Miscellaneous")},
+    {"Paths", "ChatFileName", "Chat File Path", VEN_CONFIGURE_TAB("Miscellaneous")},
+    {"Paths", "LogoFileName", "Logofile with Path", VEN_CONFIGURE_TAB("Miscellaneous")},
+    {"Main", "WallPaper", "Main Frame Wallpaper", VEN_CONFIGURE_TAB("Wallpapers")},
+    {"Main", "BrWallPaper", "Browse Wallpaper", VEN_CONFIGURE_TAB("Wallpapers")},
+    {"Main", "FrWallPaper", "Forms Wallpaper", VEN_CONFIGURE_TAB("Wallpapers")},
+    {"Main", "TbWallPaper", "Toolbar Wallpaper", VEN_CONFIGURE_TAB("Wallpapers")},
+    {"Main", "WdWallPaper", "Window Wallpaper", VEN_CONFIGURE_TAB("Wallpapers")},
+};
+#undef VEN_CONFIGURE_TAB
+
+// `value` inside the folder `from` (as written: the old folder may be gone),
+// the same place inside `to`; any other value unchanged.
+QString followed(const QString& value, const QString& from, const QString& to)
+{
+    const QString v = QDir::cleanPath(value.trimmed());
+    if (v == from)
+        return to;
+    if (from == u"/" ? v.startsWith(u'/') : v.startsWith(from + u'/'))
+        return joinPath(to, v.mid(from == u"/" ? 1 : from.size() + 1));
+    return value;
+}
+
+// A folder started in a place other than the one its settings were written
+// in: the paths inside it follow it; those outside that are missing here
+// are noted for the start to tell.
+void followFolder(const QString& from, const QString& file)
+{
+    FolderMoved = {QDir::toNativeSeparators(from), {}};
+    const QString old = QDir::cleanPath(from);
+    const QString now = QDir::cleanPath(Program_Path);
+    for (const PathKey& k : kPathKeys) {
+        const QString value = readIni(file, k.section, k.key, {}).trimmed();
+        if (value.isEmpty())
+            continue;
+        const QString to = followed(value, old, now);
+        if (to != value) {
+            writeIniTold(file, k.section, k.key, QDir::toNativeSeparators(to));
+            continue;
+        }
+        if (!*k.where)
+            continue;
+        const QFileInfo info(value);
+        if (info.isRelative() || (k.base ? QFileInfo(info.absolutePath()).isDir() : info.exists()))
+            continue;
+        FolderMoved.missing << QStringLiteral("%1: %2 (%3)").arg(QString::fromUtf8(k.label), value, QString::fromUtf8(k.where));
+    }
+}
+
 void applyWallpaperDefaults()
 {
     if (FrameWallpaper.WallPaper.trimmed().isEmpty()) {
@@ -97,12 +171,19 @@ QString ProgramIni()
 
 void ReadFrameSettings()
 {
-    Program_Path = readIni(CurrentIni(), "Paths", "Program_Path", {}).trimmed();
-    if (Program_Path.isEmpty()) {
-        Program_Path = QDir::toNativeSeparators(QDir::currentPath());
-        writeIniTold(ProgramIni(), "Paths", "Program_Path", Program_Path);
-    }
+    // The folder the program runs in is its folder, whatever the settings
+    // say: a copied, moved or restored folder writes into itself, never
+    // into the one it came from.
+    Program_Path = QDir::toNativeSeparators(QDir::currentPath());
+    FolderMoved = {};
     const QString file = ProgramIni();
+    const QString written = readIni(file, "Paths", "Program_Path", {}).trimmed();
+    if (written != Program_Path) {
+        // The same folder by another way (a symbolic link) has not moved.
+        if (!written.isEmpty() && resolvedPath(written) != resolvedPath(Program_Path))
+            followFolder(written, file);
+        writeIniTold(file, "Paths", "Program_Path", Program_Path);
+    }
     for (const Key& k : kKeys)
         read(k, file);
     applyWallpaperDefaults();

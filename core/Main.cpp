@@ -236,6 +236,7 @@ bool Main::setUp()
     } else {
         keepSingleCopyGuard();
     }
+    tellMissingAfterMove();
     // A sound that cannot be played is told in the log, never shown.
     setShellFailureHook([](const QString& why) { TellLineResult(ActivityLogLine(why)); });
     static KeypadPeriod keypad;
@@ -256,6 +257,20 @@ bool Main::setUp()
         self->holdChildren();
     });
     return true;
+}
+
+// A folder that came from elsewhere: the settings naming places outside it
+// that are missing here are told once, with where each is changed.
+void Main::tellMissingAfterMove()
+{
+    if (FolderMoved.missing.isEmpty())
+        return;
+    messageBox(QStringLiteral("This folder was used before as %1.|Settings that named places inside it now name the "
+                              "same places here. These name places outside it that are missing:||%2||Change them "
+                              "there, or put the files back where they were.")
+                   .arg(FolderMoved.from, FolderMoved.missing.join(u'|')),
+               QStringLiteral("Folder Moved"), Icon::Exclamation);
+    EndIfSignalled();
 }
 
 // Marks this copy as running. When the settings file cannot take the mark

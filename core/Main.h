@@ -55,6 +55,7 @@ protected:
 private:
     void buildFrame();
     void keepSingleCopyGuard();
+    void tellMissingAfterMove();
     void opened();
     void checkUserFile();
     void loggedIn();

@@ -55,11 +55,12 @@ OwnerProfile readOwnerProfile()
     return p;
 }
 
-bool writeOwnerProfile(const OwnerProfile& p)
+bool writeOwnerProfile(const OwnerProfile& p, const OwnerProfile* opened)
 {
     bool ok = true;
     for (const Field& f : kFields)
-        ok = writeIni(ownerProfileFile(), "Owner", f.key, (p.*f.member).left(f.size)) && ok;
+        if (!opened || p.*f.member != opened->*f.member)
+            ok = writeIni(ownerProfileFile(), "Owner", f.key, (p.*f.member).left(f.size)) && ok;
     return ok;
 }
 

@@ -17,7 +17,9 @@ struct OwnerProfile {
 QString ownerProfileFile();
 bool ownerProfileExists();
 OwnerProfile readOwnerProfile();
-// False when the file cannot be written.
-bool writeOwnerProfile(const OwnerProfile& p);
+// Writes every field or, given the profile as it was `opened`, only the
+// fields that differ from it, so that what another copy saved meanwhile in
+// the others stays. False when the file cannot be written.
+bool writeOwnerProfile(const OwnerProfile& p, const OwnerProfile* opened = nullptr);
 
 } // namespace ven

@@ -115,6 +115,9 @@ bool RecordForm::setUp()
             return false;
         }
         break;
+    case ChangeRecord:
+        asRead_ = f.rec();
+        break;
     default:
         break;
     }
@@ -144,6 +147,9 @@ bool RecordForm::setUp()
 void RecordForm::tearDown()
 {
     KeyedFile& f = primary();
+    if (REQUEST == InsertRecord && RESPONSE != RequestCompleted && !sides_.empty() && f.isOpen())
+        if (const int64_t n = f.rec().num(sideField_))
+            removeSideRecords(sides_, n, sidesBefore_);
     if (RESPONSE != RequestCompleted && f.isOpen() && f.autoIncPending())
         f.cancelAutoInc();
 }
@@ -159,6 +165,14 @@ void RecordForm::accepted(const QString& control)
 
 void RecordForm::windowEvent(Event e)
 {
+    if (e == Event::OpenWindow && REQUEST == InsertRecord && !sides_.empty() && primary().isOpen()) {
+        // What the number owned already (when its files could not be read
+        // as it was given) is not the new record's to take along.
+        const int64_t n = primary().rec().num(sideField_);
+        for (const SideRecords& side : sides_)
+            for (int64_t id : sideRecordsOf(side, n))
+                sidesBefore_.insert({side.file, id});
+    }
     if (e == Event::AlertKey && alertKey() == HISTORYKEY) {
         recallHistory(window().focusedControl());
         return;
@@ -282,7 +296,7 @@ Status RecordForm::insertOwnNumbered()
         if (tries == 0 && reservedNumber_ > 0 && reservedNumber_ != before)
             f.rec().set(field, after = reservedNumber_);
         else
-            after = raiseWhileTaken(f, field, key);
+            after = raiseWhileTaken(f, field, key, sides_);
         if (after == before)
             break;  // the duplicate is in another key: the user is told
         st = f.insert();
@@ -294,6 +308,36 @@ Status RecordForm::insertOwnNumbered()
     return st;
 }
 
+// When the stored record differs from what the form read in followed
+// fields only, the buffer takes their stored values and the record is read
+// again, so that the change check compares with it; any other difference
+// is left for the change check to report.
+void RecordForm::takeFollowedFields()
+{
+    KeyedFile& f = primary();
+    if (followed_.empty() || !f.hasCurrent())
+        return;
+    Context aside;
+    KeyedFile& s = aside.file(def_);
+    if (!s.open() || !s.getById(f.currentId()))
+        return;
+    Record stored = s.rec();
+    s.close();
+    Record read = asRead_;
+    for (uint16_t field : followed_)
+        read.setValue(field, stored.value(field));
+    if (!(read == stored) || stored == asRead_)
+        return;
+    const Record mine = f.rec();
+    if (!f.getById(f.currentId()))
+        return;
+    stored = f.rec();
+    f.rec() = mine;
+    for (uint16_t field : followed_)
+        f.rec().setValue(field, stored.value(field));
+    asRead_ = stored;
+    window().display();
+}
 
 bool RecordForm::complete()
 {
@@ -330,6 +374,7 @@ bool RecordForm::complete()
         return true;
     }
     case ChangeRecord:
+        takeFollowedFields();
         for (;;) {
             Status st = f.updateWithChildren();
             if (st) {

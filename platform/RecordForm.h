@@ -6,6 +6,7 @@
 // RecordForm's at the end of theirs.
 #pragma once
 
+#include "platform/Numbering.h"
 #include "platform/WindowController.h"
 
 #include <initializer_list>
@@ -50,6 +51,22 @@ public:
         renumbered_ = std::move(renumbered);
         reservedNumber_ = reserved;
     }
+    // Fields of a changed record that other windows and copies keep while
+    // the form is open (an account's total, moved by postings) and that the
+    // form never writes: a save takes their stored values instead of
+    // calling the record changed by another station. A change to any other
+    // field meanwhile is still refused with message 7.
+    // The records of other files that a record owns by its number `field`
+    // (documents filed under it, its alarm): a number the form gives a new
+    // record never owns some already, and a new record that is not stored
+    // takes those filed while the form was open with it.
+    void setSideRecords(uint16_t field, SideFiles sides)
+    {
+        sideField_ = field;
+        sides_ = std::move(sides);
+    }
+    const SideFiles& sideRecords() const { return sides_; }
+    void followStored(std::initializer_list<uint16_t> fields) { followed_.assign(fields.begin(), fields.end()); }
 
 protected:
     // Titles the window by its request, as set-up does: a refinement that
@@ -85,10 +102,16 @@ private:
     bool deleteRecord(bool inWindow);
     void acceptFrom(int index, std::function<void()> then);
     Status insertOwnNumbered();
+    void takeFollowedFields();
     bool passing_ = false;
     std::optional<std::pair<uint16_t, int>> ownNumber_;
     std::function<bool(int64_t, int64_t)> renumbered_;
     int64_t reservedNumber_ = 0;
+    std::vector<uint16_t> followed_;
+    uint16_t sideField_ = 0;
+    SideFiles sides_;
+    std::set<std::pair<const FileDef*, int64_t>> sidesBefore_;  // side records the new record's number owned as it opened
+    Record asRead_;  // a changed record as the form read it
     const FileDef& def_;
     std::vector<uint8_t> serves_;
     std::span<const std::pair<uint8_t, const char*>> titles_;

@@ -65,6 +65,10 @@ protected:
     {
         if (!RecordForm::setUp())
             return false;
+        // Postings made while the form is open move the stored total: a
+        // change keeps the form's name and the stored total. A name changed
+        // elsewhere meanwhile is told, as every form tells it.
+        followStored({ACC::AMOUNT});
         // The total as whole cents.
         window().bind(QStringLiteral("Amount"),
                       Binding{[this] { return QVariant(storedOf(centsField(primary().rec(), ACC::AMOUNT))); },
@@ -181,13 +185,6 @@ private:
                 messageBox(QStringLiteral("Every account number of this type is taken."), QStringLiteral("Adding an Account"));
                 return control(QStringLiteral("Number")).select();
             }
-        } else if (primary().hasCurrent()) {
-            // Postings made while the form was open changed the stored
-            // total: the name is the form's, the total the stored one.
-            const QString name = rec().str(ACC::NAME);
-            if (primary().getById(primary().currentId()))
-                rec().set(ACC::NAME, name);
-            w.display(QStringLiteral("Amount"));
         }
         complete();
     }

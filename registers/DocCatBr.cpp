@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
+#include "core/DocumentOwners.h"
 #include "platform/Numbering.h"
 #include "registers/DocCatFr.h"
 
@@ -69,7 +70,7 @@ protected:
         if (c == u"Insert") {
             // The record count plus one, raised while a category holds it.
             GCatId = QStringLiteral("C");
-            GCatNum = uint32_t(countPlusOne(file(VenDCat), CAT::CATNUM, CAT::NUM_KEY));
+            GCatNum = uint32_t(countPlusOne(file(VenDCat), CAT::CATNUM, CAT::NUM_KEY, {ownerDocuments("C")}));
         }
         WindowController::accepted(c);
     }

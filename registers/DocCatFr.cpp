@@ -3,6 +3,7 @@
 // A cancelled new category takes the documents filed meanwhile with it.
 #include "registers/DocCatFr.h"
 
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
@@ -10,7 +11,6 @@
 #include "platform/Numbering.h"
 #include "platform/RecordForm.h"
 #include "core/OpenDocument.h"
-#include "registers/OwnerDocuments.h"
 #include "registers/UpdateVenDoc.h"
 
 namespace ven {
@@ -59,7 +59,12 @@ std::vector<BrowseColumn> documentColumns()
 
 class DocCatFr : public RecordForm {
 public:
-    DocCatFr() : RecordForm(QStringLiteral("DocCatFr"), kDocCatFrDef, VenDCat) { FIRSTFIELD = QStringLiteral("Category"); }
+    DocCatFr() : RecordForm(QStringLiteral("DocCatFr"), kDocCatFrDef, VenDCat)
+    {
+        FIRSTFIELD = QStringLiteral("Category");
+        // Documents filed under a new category that is not saved go with it.
+        setSideRecords(CAT::CATNUM, {ownerDocuments("C")});
+    }
 
 protected:
     bool setUp() override
@@ -88,7 +93,6 @@ protected:
                               + r.str(CAT::CATNAME).trimmed() + u')');
         window().bind(QStringLiteral("HeaderId"), bindTo(catId_));
         window().bind(QStringLiteral("HeaderCat"), bindTo(catNum_));
-        before_ = documentsOf(catId_, catNum_);
 
         // The list keeps its own owner pair: another window changing the
         // shared one does not make it show another owner's documents.
@@ -107,13 +111,6 @@ protected:
     {
         primary().rec().set(CAT::CATID, GCatId.isEmpty() ? QStringLiteral("C") : GCatId);
         primary().rec().set(CAT::CATNUM, int64_t(GCatNum));
-    }
-
-    void tearDown() override
-    {
-        if (REQUEST == InsertRecord && RESPONSE != RequestCompleted)
-            removeFiledDocuments();
-        RecordForm::tearDown();
     }
 
     void accepted(const QString& c) override
@@ -148,7 +145,7 @@ private:
         const int64_t from = primary().rec().num(CAT::CATNUM);
         if (from == 0)
             return true;  // OK refuses it
-        return errors().retry([&] { return reserveNumber(primary(), CAT::CATNUM, CAT::NUM_KEY, from); });
+        return errors().retry([&] { return reserveNumber(primary(), CAT::CATNUM, CAT::NUM_KEY, from, sideRecords()); });
     }
 
     void ok()
@@ -164,13 +161,8 @@ private:
         complete();
     }
 
-    // The documents (and their keywords) filed under a new category that
-    // was not saved.
-    void removeFiledDocuments() { removeDocumentsOf(catId_, catNum_, before_); }
-
     QString catId_;
     int64_t catNum_ = 0;
-    std::set<int64_t> before_;
     BrowseList* documents_ = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include "platform/BrowseList.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
-#include "platform/ErrorReporter.h"
 #include "platform/Numbering.h"
 #include "platform/RecordForm.h"
 #include "platform/SettingsFile.h"
@@ -76,6 +75,9 @@ public:
     {
         FIRSTFIELD = QStringLiteral("Name");
         setTitles(kTitles);
+        // An idea owns its details by its number; a new idea that is not
+        // saved takes the details filed meanwhile, with their documents.
+        setSideRecords(IDE::NUMBER, {{.file = &VenISub, .key = SUB::IDE_KEY, .numberField = SUB::IDENUM}});
     }
 
 protected:
@@ -109,7 +111,6 @@ protected:
             }, reservedNumber_);
         }
         number_ = primary().rec().num(IDE::NUMBER);
-        before_ = detailsOf(number_);
         auto list = std::make_unique<BrowseList>(
             *this, VenISub,
             std::vector<BrowseColumn>{BrowseColumn::ofField(SUB::SUBHEAD, "Header", 110, "s127"),
@@ -144,34 +145,12 @@ protected:
         r.set(IDE::DATE, int64_t(dayNumber(now)));
         r.set(IDE::TIME, int64_t(timeValue(now)));
         reservedNumber_ = r.num(IDE::NUMBER);
-        r.set(IDE::NUMBER, countPlusOneBesideOwn(primary(), IDE::NUMBER, IDE::IDE_KEY));
-    }
-
-    void tearDown() override
-    {
-        // A new idea that was not saved takes the details filed meanwhile,
-        // with their documents, so that the next idea does not adopt them.
-        if (REQUEST == InsertRecord && RESPONSE != RequestCompleted) {
-            Context ctx;
-            KeyedFile& s = ctx.file(VenISub);
-            if (s.open())
-                for (int64_t n : detailsOf(number_)) {
-                    if (before_.count(n))
-                        continue;
-                    s.rec().clear();
-                    s.rec().set(SUB::SIDENUM, n);
-                    if (s.get(SUB::SUB_KEY))
-                        if (Status st = s.deleteWithChildren(); !st)
-                            errors().show(st);
-                }
-        }
-        RecordForm::tearDown();
+        r.set(IDE::NUMBER, countPlusOneBesideOwn(primary(), IDE::NUMBER, IDE::IDE_KEY, sideRecords()));
     }
 
 private:
     int64_t number_ = 0;
     int64_t reservedNumber_ = 0;  // held by the form's reserved record
-    std::set<int64_t> before_;
     BrowseList* details_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "registers/NameFr.h"
 
 #include "core/OpenDocument.h"
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
@@ -130,6 +131,7 @@ class NameFr : public RecordForm {
 public:
     NameFr() : RecordForm(QStringLiteral("NameFr"), kNameFrDef, VenNam)
     {
+        setSideRecords(NAM::RECNO, {ownerDocuments("N")});
         FIRSTFIELD = QStringLiteral("Org");
         helpTopic = QStringLiteral("NameFrm");
         setTitles(kTitles);
@@ -157,7 +159,7 @@ protected:
             // whatever another copy of the program adds meanwhile.
             primary().cancelAutoInc();
             const int64_t from = NewNameNumber();
-            if (!errors().retry([&] { return reserveNumber(primary(), NAM::RECNO, NAM::RECNOKEY, from); })) {
+            if (!errors().retry([&] { return reserveNumber(primary(), NAM::RECNO, NAM::RECNOKEY, from, sideRecords()); })) {
                 RESPONSE = RequestCancelled;
                 return false;
             }
@@ -486,7 +488,7 @@ int64_t NewNameNumber()
     n = std::max(n, highestOf(ctx, VenDry, DRY::CLIENT_KEY, DRY::CLIENT) + 1);
     n = std::max(n, highestOf(ctx, VenBirth, BTH::NUMBER_KEY, BTH::CLINO) + 1);
     n = std::max(n, int64_t(readIni(SettingsFile::programFile(), kMarkSection, kMarkEntry, {}).toLongLong()) + 1);
-    return freeNumber(VenNam, NAM::RECNO, NAM::RECNOKEY, n);
+    return freeNumber(VenNam, NAM::RECNO, NAM::RECNOKEY, n, nullptr, 0, {ownerDocuments("N")});
 }
 
 std::unique_ptr<WindowController> makeNameFr(const QString&)

@@ -4,11 +4,13 @@
 // document form at once.
 #include "registers/UpdateVenISub.h"
 
+#include "core/DocumentOwners.h"
 #include "core/Globals.h"
 #include "data/Dictionary.h"
 #include "platform/BrowseList.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/ErrorReporter.h"
 #include "platform/RecordForm.h"
 #include "core/OpenDocument.h"
 #include "registers/OwnerDocuments.h"
@@ -72,6 +74,8 @@ public:
     {
         FIRSTFIELD = QStringLiteral("Header");
         setTitles(kTitles);
+        // Documents filed under a new detail that is not saved go with it.
+        setSideRecords(SUB::SIDENUM, {ownerDocuments("I")});
     }
 
 protected:
@@ -82,6 +86,17 @@ protected:
         if (!RecordForm::setUp())
             return false;
         Record& r = primary().rec();
+        if (REQUEST == InsertRecord && ownsSideRecords(sideRecords(), r.num(SUB::SIDENUM))) {
+            // Documents left under the engine's number (by a copy that ended
+            // while adding) stay theirs: the detail takes a number of its own.
+            primary().keepOwnNumber();
+            if (!errors().retry([&] {
+                    return reserveNumber(primary(), SUB::SIDENUM, SUB::SUB_KEY, r.num(SUB::SIDENUM), sideRecords());
+                })) {
+                RESPONSE = RequestCancelled;
+                return false;
+            }
+        }
         if (REQUEST != InsertRecord) {
             const QDateTime now = clock().now();
             r.set(SUB::MDATE, int64_t(dayNumber(now)));
@@ -93,7 +108,6 @@ protected:
         GCatNum = uint32_t(catNum_);
         idea_ = file(VenIdea).rec().num(IDE::NUMBER);
         window().bind(QStringLiteral("HeaderIdea"), bindTo(idea_));
-        before_ = documentsOf(QStringLiteral("I"), catNum_);
 
         auto list = std::make_unique<BrowseList>(
             *this, VenDoc,
@@ -179,13 +193,6 @@ protected:
         RecordForm::accepted(c);
     }
 
-    void tearDown() override
-    {
-        if (REQUEST == InsertRecord && RESPONSE != RequestCompleted)
-            removeDocumentsOf(QStringLiteral("I"), catNum_, before_);
-        RecordForm::tearDown();
-    }
-
 private:
     QString oldPath() { return primary().rec().str(SUB::DOCUMENT).trimmed(); }
 
@@ -213,7 +220,6 @@ private:
 
     int64_t catNum_ = 0;
     int64_t idea_ = 0;
-    std::set<int64_t> before_;
     BrowseList* documents_ = nullptr;
 };
 

@@ -175,6 +175,8 @@ protected:
         const int decimals = readIniInt(ProgramIni(), kMain, QStringLiteral("Decimals"), 0);
         const double memory = readIni(ProgramIni(), kMain, QStringLiteral("Memory"), {}).trimmed().toDouble();
         calc_.open(decimals, memory, prepareCurrencyKeys());
+        openedMemory_ = readIni(ProgramIni(), kMain, QStringLiteral("Memory"), {}).trimmed();
+        openedDecimals_ = readIni(ProgramIni(), kMain, QStringLiteral("Decimals"), {}).trimmed();
         calc_.tape = [](const QString& entry) { appendTapeLine(entry); };
         calc_.copy = [](const QString& text) { QApplication::clipboard()->setText(text); };
         calc_.updateMemory = [this](uint8_t n, const std::function<double(double)>& newValue, double& written,
@@ -248,8 +250,13 @@ protected:
     bool closeRequested() override
     {
         calc_.closing();
-        const bool saved = writeIni(ProgramIni(), kMain, QStringLiteral("Memory"), CalcEngine::plainText(calc_.memoryValue()))
-                           && writeIni(ProgramIni(), kMain, QStringLiteral("Decimals"), QString::number(calc_.decimals()));
+        // Only what differs from the file as this window read it: another
+        // copy's memory saved meanwhile stays when this one left it alone.
+        const QString memory = CalcEngine::plainText(calc_.memoryValue());
+        const QString decimals = QString::number(calc_.decimals());
+        const bool saved = (memory == openedMemory_ || writeIni(ProgramIni(), kMain, QStringLiteral("Memory"), memory))
+                           && (decimals == openedDecimals_
+                               || writeIni(ProgramIni(), kMain, QStringLiteral("Decimals"), decimals));
         if (!saved)
             messageBox(QStringLiteral("The calculator's memory and decimals could NOT be saved in ") + ProgramIni());
         return true;
@@ -387,6 +394,7 @@ private:
     }
 
     CalcEngine calc_;
+    QString openedMemory_, openedDecimals_;  // the settings as the opening read them
     std::unique_ptr<KeyFilter> keys_;
 };
 

@@ -87,8 +87,8 @@ TEST_F(Configure, FirstStartShowsTheDefaults)
     EXPECT_TRUE(kit.control(kWnd, "BackUpLookup").isVisible());
 
     const std::tuple<const char*, const char*, const char*> walls[] = {
-        {"FrameImage", "FrameStyle", "Vendrolix.jpg|Stretched"}, {"BrowseImage", "BrowseStyle", "Browse_Bgr.gif|Tiled"},
-        {"FormImage", "FormStyle", "Form_Bgr.gif|Tiled"},        {"ToolbarImage", "ToolbarStyle", "ToolBar_Bgr.jpg|Tiled"},
+        {"FrameImage", "FrameStyle", "Tarn-Vel.gif|Tiled"}, {"BrowseImage", "BrowseStyle", "Browse_Bgr.gif|Tiled"},
+        {"FormImage", "FormStyle", "Form_Bgr.gif|Tiled"},        {"ToolbarImage", "ToolbarStyle", "ToolBar_Bgr.gif|Tiled"},
         {"WindowImage", "WindowStyle", "Window_Bgr.jpg|Stretched"}};
     for (auto [image, style, want] : walls) {
         const QStringList w = QString(want).split('|');
@@ -164,7 +164,8 @@ TEST_F(Configure, ShowsSavedSettingsAndOwnerAndLocksTheBackupPath)
     writeIni(kit.ini(), "Main", "Start_In_Tray", "1");
     writeIni(kit.ini(), "Main", "Start_Maximized", "1");
     writeIni(kit.ini(), "Main", "BrWallPaper", "/img/b.gif");  // a blank style stays blank
-    writeIni(kit.ini(), "Paths", "BackUp_Path", "/backups/VendBack");
+    writeIni(kit.ini(), "Paths", "BackUp_Path", outside.filePath("VendBack"));
+    ASSERT_TRUE(QDir().mkpath(outside.filePath("VendBack#1")));
     writeIni(kit.ini(), "ProgramsWnd", "TabName2", "Games");
     OwnerProfile p;
     p.FirstName = "Anna";
@@ -181,9 +182,36 @@ TEST_F(Configure, ShowsSavedSettingsAndOwnerAndLocksTheBackupPath)
     EXPECT_EQ(kit.text(kWnd, "FirstName"), "Anna");
     EXPECT_EQ(kit.text(kWnd, "City"), "Turku");
     EXPECT_EQ(kit.text(kWnd, "LogFileName"), "Vendrolix Activity.log");
-    EXPECT_EQ(kit.text(kWnd, "BackUpPath"), "/backups/VendBack");
+    EXPECT_EQ(kit.text(kWnd, "BackUpPath"), outside.filePath("VendBack"));
     EXPECT_FALSE(kit.control(kWnd, "BackUpPath").isEnabled());
     EXPECT_FALSE(kit.control(kWnd, "BackUpLookup").isVisible());
+}
+
+// A saved backup path that the backup refuses (inside the program folder,
+// relative) or whose sets are gone (a folder moved to another computer) is
+// open to change: the backup's message sends the person here.
+TEST_F(Configure, ASavedBackupPathTheBackupCannotUseCanBeChanged)
+{
+    for (const QString& path : {kit.folder("VendBack"), QStringLiteral("VendBack"), outside.filePath("Gone/VendBack")}) {
+        writeIni(kit.ini(), "Paths", "BackUp_Path", path);
+        open();
+        EXPECT_TRUE(kit.control(kWnd, "BackUpPath").isEnabled()) << path.toStdString();
+        EXPECT_TRUE(kit.control(kWnd, "BackUpLookup").isVisible()) << path.toStdString();
+        kit.press(kWnd, "Cancel");
+        ASSERT_FALSE(kit.isOpen(kWnd));
+    }
+    // Chosen again through the lookup, it is saved and locked once more.
+    writeIni(kit.ini(), "Paths", "BackUp_Path", kit.folder("VendBack"));
+    open();
+    tab(1);
+    chosenFolder = outside.path();
+    kit.press(kWnd, "BackUpLookup");
+    fillOwner(true);
+    kit.press(kWnd, "Save");
+    ASSERT_FALSE(kit.isOpen(kWnd));
+    EXPECT_EQ(ini("Paths", "BackUp_Path"), outside.filePath("VendBack"));
+    open();
+    EXPECT_FALSE(kit.control(kWnd, "BackUpPath").isEnabled());
 }
 
 TEST_F(Configure, BackupLookupRefusesTheProgramFolderAndEndsInVendBack)
@@ -230,7 +258,6 @@ TEST_F(Configure, BackupLookupRefusesTheProgramFolderAndEndsInVendBack)
 
 TEST_F(Configure, SaveChecksThenWritesSettingsProfileGlobalsFoldersAndLog)
 {
-    const QString wdBefore = WdWallPaper;
     open();
     // Without a backup path nothing is saved: a message says what is
     // missing, and the cursor goes to the path's lookup.
@@ -284,27 +311,26 @@ TEST_F(Configure, SaveChecksThenWritesSettingsProfileGlobalsFoldersAndLog)
     EXPECT_FALSE(kit.isOpen(kWnd));
     EXPECT_EQ(kit.boxes().size(), 1u);
 
-    // What was changed is written; a default shown for a blank setting and
-    // kept stays unwritten; a style chosen for a shown default image keeps
-    // that image with it.
+    // What was changed is written, and so is a default the window showed
+    // for a blank setting: what it shows is what it saves.
     const QString backup = outside.path() + "/Safe/VendBack";
     const std::tuple<const char*, const char*, QString> keys[] = {
         {"Paths", "BackUp_Path", backup},
-        {"Paths", "HourBell", "<none>"},
+        {"Paths", "HourBell", kit.folder("HourBell.wav")},
         {"Paths", "Daily_Notes", notes},
         {"Main", "Calendar", "3"},
-        {"Main", "Start_In_Tray", "<none>"},
+        {"Main", "Start_In_Tray", "0"},
         {"Main", "Start_Maximized", "1"},
         {"Main", "Log_Activity", "N"},
-        {"Main", "Date", "<none>"},
-        {"Main", "WallPaper", "<none>"},
+        {"Main", "Date", QString::number(dayNumber(2001, 1, 1))},
+        {"Main", "WallPaper", kit.folder("Tarn-Vel.gif")},
         {"Main", "BrWallPaper", kit.folder("Browse_Bgr.gif")},
         {"Main", "BrWallPaperStyle", "Centered"},
-        {"Main", "TbWallpaper", "<none>"},
+        {"Main", "TbWallpaper", kit.folder("ToolBar_Bgr.gif")},
         {"Main", "DefaultPrinter", "Office-Laser"},
         {"Main", "TelefaxDevice", "<none>"},
         {"ProgramsWnd", "TabName3", "Office"},
-        {"ProgramsWnd", "TabName1", "<none>"},
+        {"ProgramsWnd", "TabName1", "Programs 001-020"},
     };
     for (const auto& [section, key, want] : keys)
         EXPECT_EQ(ini(section, key), want) << section << " " << key;
@@ -321,8 +347,9 @@ TEST_F(Configure, SaveChecksThenWritesSettingsProfileGlobalsFoldersAndLog)
     EXPECT_EQ(GOpenCalendar, 3);
     EXPECT_EQ(BrWallPaper, kit.folder("Browse_Bgr.gif"));
     EXPECT_EQ(BrWallPaperStyle, "Centered");
-    EXPECT_EQ(WdWallPaper, wdBefore);  // the window row was kept
-    EXPECT_TRUE(HourBell.isEmpty());
+    EXPECT_EQ(WdWallPaper, kit.folder("Window_Bgr.jpg"));
+    EXPECT_EQ(WdWallPaperStyle, "Stretched");
+    EXPECT_EQ(HourBell, kit.folder("HourBell.wav"));  // the chimes ring
     EXPECT_EQ(Daily_Notes, notes);
     EXPECT_EQ(ActivityLogName, "Vendrolix.log");
     EXPECT_TRUE(QDir(backup + "#1").exists());
@@ -336,10 +363,11 @@ TEST_F(Configure, SaveChecksThenWritesSettingsProfileGlobalsFoldersAndLog)
     EXPECT_TRUE(text.contains(" Configuration (" + kit.folder() + ") Changed by anna\r\n")) << text.toStdString();
 }
 
-// Saving what the window showed leaves the settings file as it was, byte
-// for byte: blank settings (shown with the window's defaults), stored
-// ones, a stored "0" log option (shown as "N") and entries never written.
-TEST_F(Configure, SavingUnchangedLeavesTheSettingsFileAndTheGlobalsAsTheyWere)
+// Saving unchanged writes what the window showed in place of blank
+// settings (the bells, the tab names, the wallpapers with their styles, a
+// "0" log option shown as "N") and keeps what was stored; a second
+// unchanged Save then leaves the file as it was, byte for byte.
+TEST_F(Configure, SavingUnchangedSavesWhatTheWindowShowedAndThenNothingMore)
 {
     const std::tuple<const char*, const char*, const char*> stored[] = {
         {"Paths", "HourBell", ""},
@@ -360,27 +388,133 @@ TEST_F(Configure, SavingUnchangedLeavesTheSettingsFileAndTheGlobalsAsTheyWere)
     p.FirstName = "Anna", p.LastName = "Berg", p.Street = "Main Street 1", p.ZipCode = "00100";
     p.City = "Helsinki", p.Country = "Sweden", p.EMail = "anna@example.org";
     ASSERT_TRUE(writeOwnerProfile(p));
-    QFile file(kit.ini());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
     Log_Activity = "0";
-    const QString wd = WdWallPaper, br = BrWallPaper, brStyle = BrWallPaperStyle;
 
     open();
-    EXPECT_EQ(kit.text(kWnd, "FrameImage"), kit.folder("Vendrolix.jpg"));  // the window's own default, shown
     kit.wait(1000);  // a tick shows the log option "0" as "N"
     kit.press(kWnd, "Save");
     ASSERT_FALSE(kit.isOpen(kWnd));
     EXPECT_TRUE(kit.boxes().empty());
+    const std::tuple<const char*, const char*, QString> saved[] = {
+        {"Paths", "HourBell", kit.folder("HourBell.wav")},
+        {"Paths", "QuarterBell", kit.folder("QrtrBell.wav")},
+        {"Paths", "Daily_Notes", kit.folder()},
+        {"Main", "Date", QString::number(dayNumber(2001, 1, 1))},
+        {"Main", "Log_Activity", "N"},
+        {"Main", "WallPaper", kit.folder("Tarn-Vel.gif")},  // what the frame wears
+        {"Main", "WallPaperStyle", "Tiled"},
+        {"Main", "TbWallPaper", "/img/bar.gif"},
+        {"Main", "TbWallPaperStyle", ""},
+        {"Main", "BrWallPaper", kit.folder("Browse_Bgr.gif")},
+        {"Main", "BrWallPaperStyle", "Tiled"},  // a style without its image was never shown
+        {"ProgramsWnd", "TabName2", "Programs 021-040"},
+        {"ProgramsWnd", "TabName5", "Programs 081-100"},
+    };
+    for (const auto& [section, key, want] : saved)
+        EXPECT_EQ(ini(section, key), want) << key;
+    EXPECT_EQ(ConfigChanged, 1);
+    EXPECT_EQ(HourBell, kit.folder("HourBell.wav"));
+    EXPECT_EQ(AlertSound, kit.folder("AlertSnd.wav"));
+    EXPECT_EQ(WdWallPaper, kit.folder("Window_Bgr.jpg"));
+    EXPECT_EQ(Daily_Notes, kit.folder());
+
+    QFile file(kit.ini());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    open();
+    kit.press(kWnd, "Save");
+    ASSERT_FALSE(kit.isOpen(kWnd));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8(before));
-    EXPECT_EQ(ConfigChanged, 1);
-    EXPECT_TRUE(HourBell.isEmpty());
-    EXPECT_EQ(WdWallPaper, wd);
-    EXPECT_EQ(BrWallPaper, br);
-    EXPECT_EQ(BrWallPaperStyle, brStyle);
-    EXPECT_EQ(Daily_Notes, kit.folder());
+}
+
+// Two copies on one folder: what another copy saved while this window was
+// open stays, unless the person changed that same setting here; the
+// globals follow the file.
+TEST_F(Configure, SavingKeepsWhatAnotherCopySavedMeanwhile)
+{
+    ASSERT_TRUE(writeIni(kit.ini(), "Paths", "BackUp_Path", outside.filePath("VendBack")));
+    ASSERT_TRUE(writeIni(kit.ini(), "Paths", "HourBell", "/snd/mine.wav"));
+    ASSERT_TRUE(writeIni(kit.ini(), "Main", "Calendar", "1"));
+    OwnerProfile p;
+    p.FirstName = "Anna", p.LastName = "Berg", p.Street = "Main Street 1", p.ZipCode = "00100";
+    p.City = "Helsinki", p.Country = "Sweden", p.EMail = "anna@example.org";
+    ASSERT_TRUE(writeOwnerProfile(p));
+    HourBell = "/snd/mine.wav";
+    open();
+
+    // The other copy saves its configuration.
+    const std::tuple<const char*, const char*, const char*> theirs[] = {
+        {"Paths", "HourBell", "/snd/theirs.wav"},  {"Paths", "HalfBell", "/snd/half.wav"},
+        {"Main", "Calendar", "3"},                 {"Main", "Start_Maximized", "1"},
+        {"Main", "WallPaper", "/img/theirs.gif"},  {"Main", "WallPaperStyle", "Centered"},
+        {"ProgramsWnd", "TabName2", "Theirs"},     {"ProgramsWnd", "TabName3", "Both"},
+    };
+    for (const auto& [section, key, value] : theirs)
+        ASSERT_TRUE(writeIni(kit.ini(), section, key, value));
+    p.City = "Espoo";
+    ASSERT_TRUE(writeOwnerProfile(p));
+
+    tab(1);
+    kit.replaceText(kWnd, "TabName1", "Mine");
+    kit.tab(kWnd);
+    kit.replaceText(kWnd, "TabName3", "Here");
+    kit.tab(kWnd);
+    tab(4);
+    kit.replaceText(kWnd, "Telephone", "555");
+    kit.tab(kWnd);
+    kit.press(kWnd, "Save");
+    ASSERT_FALSE(kit.isOpen(kWnd));
+
+    const std::tuple<const char*, const char*, QString> want[] = {
+        {"Paths", "HourBell", "/snd/theirs.wav"},  {"Paths", "HalfBell", "/snd/half.wav"},
+        {"Main", "Calendar", "3"},                 {"Main", "Start_Maximized", "1"},
+        {"Main", "WallPaper", "/img/theirs.gif"},  {"Main", "WallPaperStyle", "Centered"},
+        {"ProgramsWnd", "TabName2", "Theirs"},     {"ProgramsWnd", "TabName1", "Mine"},
+        {"ProgramsWnd", "TabName3", "Here"},  // changed in both: the last Save's
+    };
+    for (const auto& [section, key, value] : want)
+        EXPECT_EQ(ini(section, key), value) << key;
+    const OwnerProfile q = readOwnerProfile();
+    EXPECT_EQ(q.City, "Espoo");
+    EXPECT_EQ(q.Telephone, "555");
+    EXPECT_EQ(HourBell, "/snd/theirs.wav");
+    EXPECT_EQ(GOpenCalendar, 3);
+    EXPECT_EQ(Start_Maximized, 1);
+}
+
+// A path field holds any path the file system does: a program folder of
+// 234 characters is saved as the daily-notes folder, and a typed path of
+// 4,095 characters is taken whole.
+TEST_F(Configure, LongPathsAreSavedWhole)
+{
+    QString deep = outside.path();
+    while (deep.size() < 234)
+        deep += "/" + QString(std::min<qsizetype>(60, 234 - deep.size() - 1), u'd');
+    ASSERT_EQ(deep.size(), 234);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString saved = Program_Path;
+    Program_Path = deep;
+    const QString deepIni = deep + "/Vendrolix.ini";
+    ASSERT_TRUE(writeIni(deepIni, "Paths", "BackUp_Path", outside.filePath("VendBack")));
+    open();
+    EXPECT_EQ(kit.text(kWnd, "DailyNotes"), deep);
+    fillOwner(true);
+    kit.press(kWnd, "Save");
+    EXPECT_FALSE(kit.isOpen(kWnd)) << (kit.boxes().empty() ? "" : kit.boxes()[0].text.toStdString());
+    EXPECT_EQ(readIni(deepIni, "Paths", "Daily_Notes", {}), deep);
+    EXPECT_EQ(readIni(deepIni, "Paths", "HourBell", {}), deep + "/HourBell.wav");
+    Program_Path = saved;
+
+    open();
+    const QString longest = "/" + QString(4094, u'x');
+    for (const char* field : {"DailyNotes", "ChatFileName", "LogoFile", "HourBell", "BackUpPath", "WindowImage"})
+        EXPECT_GE(kit.control(kWnd, field).as<QLineEdit>()->maxLength(), 4095) << field;
+    tab(3);
+    kit.replaceText(kWnd, "LogoFile", longest);
+    kit.tab(kWnd);
+    EXPECT_EQ(kit.text(kWnd, "LogoFile"), longest);
 }
 
 TEST_F(Configure, ATypedBackupPathInsideTheProgramFolderOrRelativeIsRefusedOnSave)

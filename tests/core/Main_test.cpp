@@ -154,6 +154,66 @@ TEST_F(Frame, AFirstStartInAnEmptyFolder)
     EXPECT_EQ(frame().frameWindow()->menuBar()->actions().size(), 6);
 }
 
+// A folder copied, moved or restored elsewhere runs as the folder it is
+// now: the settings that named places inside the old folder name the same
+// places here, those outside it stay, and the ones missing are told once
+// with where to change them.
+TEST_F(Frame, AFolderStartedElsewhereWritesIntoItselfAndItsPathsFollowIt)
+{
+    owner();
+    QTemporaryDir outside;
+    const QString old = "/gone/Vendrolix";
+    const QString sets = outside.filePath("VendBack");
+    ASSERT_TRUE(QDir().mkpath(sets + "#1"));
+    const std::tuple<const char*, const char*, QString, QString> paths[] = {
+        {"Paths", "Program_Path", old, kit.folder()},
+        {"Paths", "Daily_Notes", old, kit.folder()},
+        {"Paths", "HourBell", old + "/bells/gong.wav", kit.folder("bells/gong.wav")},
+        {"Paths", "Document_Path", old + "/docs", kit.folder("docs")},
+        {"Paths", "ChatFileName", old + "/chat", kit.folder("chat")},
+        {"Main", "WallPaper", old + "/walls/w.gif", kit.folder("walls/w.gif")},
+        {"Paths", "BackUp_Path", sets, sets},                     // outside, there
+        {"Paths", "QuarterBell", "/gone/q.wav", "/gone/q.wav"},   // outside, missing
+        {"Main", "BrWallPaper", "/gone/Vendrolix2/b.gif", "/gone/Vendrolix2/b.gif"},  // a name that only begins alike
+    };
+    for (const auto& [section, key, before, after] : paths)
+        setting(section, key, before);
+    startFrame();
+    ASSERT_TRUE(kit.isOpen("Main"));
+    EXPECT_EQ(Program_Path, kit.folder());
+    for (const auto& [section, key, before, after] : paths)
+        EXPECT_EQ(ini(section, key), after) << key;
+    EXPECT_EQ(Daily_Notes, kit.folder());
+    EXPECT_EQ(FrameWallpaper.WallPaper, kit.folder("walls/w.gif"));
+    EXPECT_EQ(ini("Main", "Vendrolix:Running"), "Yes");
+    EXPECT_TRUE(file("Vendrolix.log").contains(" Login: " + CurrentUser + " in " + kit.folder()));
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Folder Moved");
+    EXPECT_EQ(kit.boxes()[0].text,
+              "This folder was used before as /gone/Vendrolix.\nSettings that named places inside it now name the same "
+              "places here. These name places outside it that are missing:\n\n"
+              "Quarter Hour Bell: /gone/q.wav (File -> Configure, tab \"Sounds and Tab Names\")\n"
+              "Browse Wallpaper: /gone/Vendrolix2/b.gif (File -> Configure, tab \"Wallpapers\")\n\n"
+              "Change them there, or put the files back where they were.");
+}
+
+// The folder reached by another way (a symbolic link) has not moved.
+TEST_F(Frame, AFolderReachedThroughALinkHasNotMoved)
+{
+    owner();
+    QTemporaryDir links;
+    const QString link = links.filePath("link");
+    ASSERT_TRUE(QFile::link(kit.folder(), link));
+    setting("Paths", "Program_Path", link);
+    setting("Paths", "Daily_Notes", link + "/notes");
+    ASSERT_TRUE(QDir().mkpath(kit.folder("notes")));
+    startFrame();
+    ASSERT_TRUE(kit.isOpen("Main"));
+    EXPECT_EQ(ini("Paths", "Program_Path"), kit.folder());
+    EXPECT_EQ(ini("Paths", "Daily_Notes"), link + "/notes");
+    EXPECT_TRUE(kit.boxes().empty());
+}
+
 TEST_F(Frame, AChildWindowLargerThanTheFrameCanBeScrolledTo)
 {
     owner();

@@ -184,7 +184,8 @@ E2eKit::~E2eKit()
 
 QString E2eKit::folder(const QString& name) const
 {
-    return name.isEmpty() ? dir_.path() : QDir(dir_.path()).filePath(name);
+    const QString path = sharedFolder_.isEmpty() ? dir_.path() : sharedFolder_;
+    return name.isEmpty() ? path : QDir(path).filePath(name);
 }
 
 QString E2eKit::binary() const

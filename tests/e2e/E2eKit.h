@@ -80,6 +80,12 @@ public:
 
     // --- the folder, before the start ---
     QString folder(const QString& name = {}) const;
+    // Runs this kit's program in `other`'s folder: a second copy of the
+    // program on one folder, on a display of its own.
+    void shareFolderOf(const E2eKit& other) { sharedFolder_ = other.folder(); }
+    // The program's folder from now on is `path` (a copy, a restored set),
+    // for the starts and for what the kit reads back.
+    void useFolder(const QString& path) { sharedFolder_ = path; }
     // A folder that has been started before: an owner profile complete, so
     // that the frame opens with no configuration window.
     void prepareFolder();
@@ -198,6 +204,7 @@ private:
 
     Display display_;
     QTemporaryDir dir_;
+    QString sharedFolder_;  // the program's folder when not the kit's own
     QString socket_;
     std::unique_ptr<QProcess> program_;
     std::function<void()> become_;

@@ -524,9 +524,10 @@ TEST(FrameLife, ConfigurationRefusesABackupPathInTheProgramFolderAndStaysOpenWhe
     QDir(outside + "#2").removeRecursively();
 }
 
-// Saving the configuration as it opened changes nothing a person keeps or
-// sees: the settings file stays as it was, byte for byte, and the frame
-// wears its wallpaper as before.
+// Saving the configuration as it opened changes nothing a person sees: the
+// settings file takes what the window showed (the bells ring), the frame
+// wears its wallpaper as before, and a second unchanged Save leaves the
+// file as it was, byte for byte.
 TEST(FrameLife, SavingTheConfigurationUnchangedLeavesTheSettingsAndTheFramesWallpaper)
 {
     E2eKit kit;
@@ -552,13 +553,17 @@ TEST(FrameLife, SavingTheConfigurationUnchangedLeavesTheSettingsAndTheFramesWall
     };
     waitTicks(kit, 1);
     const auto before = shot();
+    const auto saveUnchanged = [&] {
+        kit.key("F12");
+        ASSERT_TRUE(kit.waitWindow("ConfigureWnd"));
+        kit.clickControl("ConfigureWnd", "Save");
+        ASSERT_TRUE(kit.waitGone("ConfigureWnd"));
+        waitTicks(kit, 2);  // the frame reads its wallpapers again on a tick
+    };
+    saveUnchanged();
+    EXPECT_EQ(kit.ini("Paths", "HourBell"), kit.folder("HourBell.wav"));
     const QString stored = settings();
-
-    kit.key("F12");
-    ASSERT_TRUE(kit.waitWindow("ConfigureWnd"));
-    kit.clickControl("ConfigureWnd", "Save");
-    ASSERT_TRUE(kit.waitGone("ConfigureWnd"));
-    waitTicks(kit, 2);  // the frame reads its wallpapers again on a tick
+    saveUnchanged();
     EXPECT_EQ(settings().toStdString(), stored.toStdString());
     const auto after = shot();
     const auto differing = [](const QImage& a, const QImage& b) {

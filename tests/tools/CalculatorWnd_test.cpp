@@ -246,6 +246,23 @@ TEST(CalculatorWnd, DecimalsAndMemoryAreKeptInTheSettings)
     EXPECT_EQ(calc.display(), "4.695");
 }
 
+// Two copies on one folder: a memory the other copy saved while this
+// calculator was open stays when this one left its memory alone.
+TEST(CalculatorWnd, ClosingKeepsTheMemoryAnotherCopySavedMeanwhile)
+{
+    CalcKit calc;
+    ASSERT_TRUE(writeIni(calc.kit.ini(), "Main", "Memory", "1.5"));
+    ASSERT_TRUE(writeIni(calc.kit.ini(), "Main", "Decimals", "2"));
+    calc.open();
+    ASSERT_TRUE(writeIni(calc.kit.ini(), "Main", "Memory", "7.25"));
+    ASSERT_TRUE(writeIni(calc.kit.ini(), "Main", "Decimals", "4"));
+    calc.keys("2 + 2 =");
+    calc.kit.press(kCalc, "Close");
+    ASSERT_FALSE(calc.kit.isOpen(kCalc));
+    EXPECT_EQ(readIni(ProgramIni(), "Main", "Memory", {}), "7.25");
+    EXPECT_EQ(readIni(ProgramIni(), "Main", "Decimals", {}), "4");
+}
+
 TEST(CalculatorWnd, SettingsThatAreNoNumberReadAsZero)
 {
     CalcKit calc;
