@@ -28,6 +28,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ven::warmUpInBackground();
     app.setApplicationName("My Personal Vendrolix");
+    // The desktop entry that installing puts in the menu: the task bar shows
+    // its icon and groups the program's windows under it.
+    QGuiApplication::setDesktopFileName("vendrolix");
     app.setQuitOnLastWindowClosed(false);  // the frame's own close ends the program
     if (!ven::startInspector())
         qWarning("The inspector's socket could not be made.");

@@ -2,6 +2,8 @@
 // file in one batch, and the entry of a program that drives windows.
 #pragma once
 
+#include "BenchSize.h"
+
 #include "data/Dictionary.h"
 #include "platform/KeyedFile.h"
 #include "platform/Procedure.h"

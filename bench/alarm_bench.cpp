@@ -1,6 +1,7 @@
 // Alarm scan benchmarks on a file of 10,000 alarms: the usual scan, where
 // nothing has passed, and the worst case, where every alarm has passed and
 // is moved on in the one transaction of the scan.
+#include "BenchSize.h"
 #include "core/AlarmScan.h"
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
@@ -16,7 +17,7 @@ using namespace ven;
 
 namespace {
 
-constexpr int kAlarms = 10000;
+const int kAlarms = bench::scaled(10000);
 const int32_t kToday = dayNumber(2026, 12, 8);
 const int32_t kNoon = timeValue(12, 0, 0);
 

@@ -24,7 +24,7 @@ using ven::bench::Turns;
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = bench::scaled(100000);
 
 const WindowDef& diaryLikeDef()
 {

@@ -30,14 +30,14 @@ struct Fixture : bench::BenchFolder {
     {
         std::mt19937 rng(7);
         // Special days over thirty years, every kind, most with limits.
-        fill(VenDays, 10000, [&](Record& r, int i) {
+        fill(VenDays, bench::scaled(10000), [&](Record& r, int i) {
             r.set(DAY::DATE, kFirst - 5000 + i);
             r.set(DAY::SHOW, int(1 + i % 3));
             r.set(DAY::DAYSB, int(rng() % 4 == 0 ? 0 : rng() % 30));
             r.set(DAY::DAYSA, int(rng() % 4 == 0 ? 0 : rng() % 30));
             r.set(DAY::NAME, QStringLiteral("Day %1").arg(i));
         });
-        fill(VenBirth, 10000, [](Record& r, int i) {
+        fill(VenBirth, bench::scaled(10000), [](Record& r, int i) {
             r.set(BTH::DAYNO, 1 + i % 366);
             r.set(BTH::LINE, i / 366);
             r.set(BTH::NAME, QStringLiteral("Person %1").arg(i));

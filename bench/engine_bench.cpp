@@ -1,6 +1,7 @@
 // Keyed-file engine benchmarks on a file of 100,000 diary entries: reading
 // in key order, random gets, a batch of adds and opening every file cold,
 // with the same reads through SQLite's own API for comparison.
+#include "BenchSize.h"
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 
@@ -18,7 +19,8 @@ using namespace ven;
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = bench::scaled(100000);
+const int kOps = bench::scaled(10000);  // gets, adds and updates a run
 
 // The diary's declaration without encryption, so that SQLite's own API can
 // read the very same database.
@@ -137,12 +139,12 @@ void EngineRandomGets(benchmark::State& state)
     dry.open();
     std::mt19937 rng(2);
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kOps; ++i) {
             dry.rec().set(DRY::NUMBER, int64_t(rng() % kRecords + 1));
             benchmark::DoNotOptimize(dry.get(DRY::NUMBER_KEY).ok());
         }
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kOps);
 }
 
 void SqliteRandomGets(benchmark::State& state)
@@ -155,7 +157,7 @@ void SqliteRandomGets(benchmark::State& state)
     sqlite3_prepare_v2(db, ("SELECT " + cols + " FROM rec WHERE NUMBER = ? AND (NUMBER <> 0) ORDER BY NUMBER, id LIMIT 1").c_str(), -1, &st, nullptr);
     std::mt19937 rng(2);
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kOps; ++i) {
             sqlite3_bind_int64(st, 1, int64_t(rng() % kRecords + 1));
             if (sqlite3_step(st) == SQLITE_ROW)
                 for (int c = 0; c < int(VenDry.fields.size()) + 1; ++c)
@@ -166,7 +168,7 @@ void SqliteRandomGets(benchmark::State& state)
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kOps);
 }
 
 // An empty data folder of its own with the encrypted diary open, for one
@@ -203,7 +205,7 @@ void EngineAddBatch(benchmark::State& state)
         KeyedFile& dry = folder.diary();
         state.ResumeTiming();
         WriteBatch batch(dry);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kOps; ++i) {
             dry.primeRecord();
             dry.rec().set(DRY::LEGEND, "added");
             dry.insert();
@@ -213,7 +215,7 @@ void EngineAddBatch(benchmark::State& state)
         folder.end();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kOps);
 }
 
 // A pass that changes every record it reads: 10,000 entries read in
@@ -227,7 +229,7 @@ void EngineUpdateEachInOrder(benchmark::State& state)
         KeyedFile& dry = folder.diary();
         {
             WriteBatch batch(dry);
-            for (int i = 0; i < 10000; ++i) {
+            for (int i = 0; i < kOps; ++i) {
                 dry.primeRecord();
                 dry.rec().set(DRY::BDATE, 80000 + i / 40);
                 dry.rec().set(DRY::LEGEND, "read and changed");
@@ -250,7 +252,7 @@ void EngineUpdateEachInOrder(benchmark::State& state)
         folder.end();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kOps);
 }
 
 void EngineOpenAllFilesCold(benchmark::State& state)

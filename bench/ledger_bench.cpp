@@ -28,7 +28,7 @@ using namespace ven;
 
 namespace {
 
-constexpr int kTransactions = 100000;
+const int kTransactions = bench::scaled(100000);
 constexpr int kDays = 3650;
 
 struct Fixture : bench::BenchFolder {

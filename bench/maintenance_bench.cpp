@@ -28,6 +28,9 @@ using namespace ven;
 
 namespace {
 
+const int kEntries = bench::scaled(100000);
+const int kAlarms = bench::scaled(10000);
+
 template <class Fill>
 void fill(const FileDef& def, int count, Fill f)
 {
@@ -45,17 +48,18 @@ void fill(const FileDef& def, int count, Fill f)
 
 struct Fixture : bench::BenchFolder {
     QStringList boxes;
+    QTemporaryDir backups;  // outside the program folder, as a backup set must be
     Fixture()
     {
         Log_Activity = "N";
-        writeIni(ProgramIni(), "Paths", "BackUp_Path", dir.filePath("Backup/Set"));
+        writeIni(ProgramIni(), "Paths", "BackUp_Path", QDir(backups.path()).filePath("Set"));
         setMessageBoxHandler([this](const MessageBoxRequest& r) {
             boxes << r.text;
             return r.defaultButton;
         });
         std::mt19937 rng(12);
         const int32_t first = dayNumber(2020, 1, 1);
-        fill(VenDry, 100000, [&](Record& r, int i) {
+        fill(VenDry, kEntries, [&](Record& r, int i) {
             const int32_t day = first + int32_t(rng() % 3000);
             r.set(DRY::CATID, "D");
             r.set(DRY::BDATE, day);
@@ -63,11 +67,11 @@ struct Fixture : bench::BenchFolder {
             r.set(DRY::EDATE, day);
             r.set(DRY::LEGEND, QStringLiteral("Entry number %1 of the diary").arg(i));
         });
-        fill(VenAlarm, 10000, [&](Record& r, int i) {
+        fill(VenAlarm, kAlarms, [&](Record& r, int i) {
             r.set(ALA::NBR, int64_t(i + 1));
             r.set(ALA::DATE, first + int32_t(rng() % 3000));
             r.set(ALA::TIME, int64_t(rng() % 8640000) + 1);
-            r.set(ALA::DRYNUM, int64_t(1 + rng() % 100000));
+            r.set(ALA::DRYNUM, int64_t(1 + rng() % kEntries));
             r.set(ALA::MESSAGE, "M");
             r.set(ALA::ACTION, QStringLiteral("Alarm %1").arg(i));
         });

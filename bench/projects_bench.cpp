@@ -26,8 +26,8 @@ using namespace ven;
 
 namespace {
 
-constexpr int kEntries = 100000;
-constexpr int kProjects = 10000;
+const int kEntries = bench::scaled(100000);
+const int kProjects = bench::scaled(10000);
 constexpr int kDays = 5 * 365;  // the diary's entries lie over five years up to today
 
 struct Fixture : bench::BenchFolder {

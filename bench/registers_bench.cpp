@@ -35,10 +35,10 @@ using ven::bench::runTurns;
 
 namespace {
 
-constexpr int kNames = 100000;
-constexpr int kLabels = 1000;
-constexpr int kKeywords = 100000;
-constexpr int kOwnerDocuments = 1000;
+const int kNames = bench::scaled(100000);
+const int kLabels = bench::scaled(1000);
+const int kKeywords = bench::scaled(100000);
+const int kOwnerDocuments = bench::scaled(1000);
 
 // Last names made of syllables, so that a locator's prefix narrows the list
 // the way real names do.
@@ -97,13 +97,13 @@ struct Fixture : bench::BenchFolder {
         });
         // 20,000 documents, five keywords each; category 7 owns 1,000 of
         // them, the rest belong to other categories and names.
-        constexpr int kDocuments = kKeywords / 5;
+        const int kDocuments = kKeywords / 5;
         fill(VenDCat, 20, [](Record& r, int i) {
             r.set(CAT::CATID, "C");
             r.set(CAT::CATNUM, int64_t(i + 1));
             r.set(CAT::CATNAME, QStringLiteral("Category %1").arg(i + 1));
         });
-        fill(VenDoc, kDocuments, [](Record& r, int i) {
+        fill(VenDoc, kDocuments, [kDocuments](Record& r, int i) {
             const bool own = i % (kDocuments / kOwnerDocuments) == 0;
             r.set(DOC::CATID, own || i % 2 ? "C" : "N");
             r.set(DOC::CATNUM, int64_t(own ? 7 : 8 + i % 13));

@@ -4,6 +4,7 @@
 // print the wall-clock time in milliseconds when their window is first
 // painted.
 // bench/startup.sh runs them in turn.
+#include "BenchSize.h"
 #include "core/Main.h"
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
@@ -42,7 +43,7 @@ void prepare(const QString& dir)
     dry.open();
     {
         WriteBatch batch(dry);
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < bench::scaled(100000); ++i) {
             dry.primeRecord();
             dry.rec().set(DRY::BDATE, 80000 + i / 40);
             dry.rec().set(DRY::LEGEND, QString("Entry %1").arg(i));
@@ -55,7 +56,7 @@ void prepare(const QString& dir)
     {
         WriteBatch batch(ala);
         const int32_t today = dayNumber(QDate::currentDate());
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < bench::scaled(10000); ++i) {
             ala.primeRecord();
             ala.rec().set(ALA::DATE, today + 1 + i / 30);
             ala.rec().set(ALA::TIME, 3600001 + (i % 30) * 6000);

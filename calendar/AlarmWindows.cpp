@@ -79,6 +79,8 @@ bool showAlarmWindow(const NextAlarmBlock& block)
     if (thread == 0)
         return false;
     NoteAlarmShown(block);
+    if (block.Kind == QLatin1String("A"))
+        HoldAlarm(block);  // released by the window as it goes
     return true;
 }
 
@@ -217,10 +219,16 @@ void AlarmWindow::sound(const QString& verb, const QString& file, const QString&
 {
     if (soundFailed())
         return;
-    ShellOnFailure = [failed = soundFailed_, alarm = alarm_.Line](const QString& why) {
+    // A sound opened in its program that cannot be opened is also shown,
+    // in a box that names the alarm: it stays after the window has gone.
+    const bool opened = verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0;
+    ShellOnFailure = [failed = soundFailed_, alarm = alarm_.Line, opened](const QString& why) {
         if (std::exchange(*failed, true))
             return;
         TellLineResult(ActivityLogLine(why + " (alarm " + alarm + ')'));
+        if (opened)
+            noticeWithoutWait(QStringLiteral("The sound of the alarm %1 could not be opened:|%2").arg(alarm, why),
+                              QStringLiteral("Alarm"), Icon::Exclamation);
     };
     shell(verb, file, {}, folder, show);
 }

@@ -82,8 +82,25 @@ protected:
         list->setSheet(QStringLiteral("Sheet"));
         list->setForm([] { return makeUpdateVenAlarm({}); });
         list->addPopupItem(QStringLiteral("C&opy"), QStringLiteral("Copy"));
+        list_ = list.get();
         addPart(std::move(list));
+        // The list follows the file: the frame's scan, the alarm windows
+        // and another copy on the folder change it while it is open.
+        stamp_ = AlarmFileStamp();
+        setTimer(kWatch);
         return true;
+    }
+
+    void windowEvent(Event e) override
+    {
+        WindowController::windowEvent(e);
+        if (e != Event::Timer || waiting())
+            return;
+        const QString stamp = AlarmFileStamp();
+        if (stamp != stamp_) {
+            stamp_ = stamp;
+            list_->refresh();
+        }
     }
 
     void accepted(const QString& control) override
@@ -96,6 +113,11 @@ protected:
     }
 
     void tearDown() override { ++AlarmsChanged; }
+
+private:
+    static constexpr int kWatch = 100;  // hundredths: the file is looked at every second
+    BrowseList* list_ = nullptr;
+    QString stamp_;
 };
 
 } // namespace

@@ -409,6 +409,7 @@ private:
     struct TabState {
         int32_t value = 0;
         QString name, readings;
+        QString read;  // the readings as stored when they were shown
         int low = 0, high = 0;
         bool editing = false;
         bool found = false;  // the shown number has a record
@@ -476,6 +477,7 @@ private:
         t.found = d.fetch(f, shown_, t.value);
         t.name = f.rec().str(d.nameField).trimmed();
         t.readings = f.rec().str(d.readingsField);
+        t.read = t.readings;
     }
 
     void chooseRecord(int i)
@@ -523,6 +525,19 @@ private:
         if (!d.fetch(f, shown_, t.value)) {
             messageBox(QStringLiteral("The record of these readings no longer exists."), QStringLiteral("Error"),
                        Icon::Exclamation);
+            return;
+        }
+        // Readings another window or copy stored since they were shown are
+        // told and kept: the stored text first, the typed text after it,
+        // still being edited, so that the next OK stores both.
+        const QString stored = f.rec().str(d.readingsField);
+        if (stored.trimmed() != t.read.trimmed()) {
+            errors().show(6);
+            t.read = stored;
+            if (!stored.trimmed().isEmpty() && stored.trimmed() != t.readings.trimmed())
+                t.readings = stored.trimmed() + QStringLiteral("\r\n") + t.readings.trimmed();
+            window().display(QString::fromUtf8(d.readings));
+            control(QString::fromUtf8(d.readings)).select();
             return;
         }
         f.rec().set(d.readingsField, t.readings);

@@ -7,9 +7,13 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Picture.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -24,6 +28,7 @@ constexpr int32_t kCountdownLess = 6000;  // the block's Warning holds 62 second
 constexpr int32_t kMessageLead = 6200;    // ... and the advance is that much less than Warning
 constexpr int64_t kOneDay = 8640000;
 constexpr int32_t kOneSecond = 100;
+constexpr int kMarkDays = 3;  // how long the marks of taken alarms are kept
 
 // Files that the shell plays rather than opens.
 const QStringList kPlayedCommands = {"MID", "WAV", "M3U", "RMI"};
@@ -130,50 +135,111 @@ void WarningWnd::runCommand()
     // A command that could not run is logged as failed, not as run.
     const QString text = (alarm_.Sound + ' ' + alarm_.Action).left(256);
     auto failed = std::make_shared<bool>(false);
-    ShellOnFailure = [failed, text](const QString& why) {
+    // The box names the alarm: it stays after the window has gone.
+    const QString alarm = formatTime(alarm_.Time, u"T01.") + ' ' + text.trimmed();
+    ShellOnFailure = [failed, text, alarm](const QString& why) {
         *failed = true;
         TellLineResult(ActivityLogLine(text + " - failed: " + why));
+        noticeWithoutWait(QStringLiteral("The command alarm %1 did not run:|%2").arg(alarm, why),
+                          QStringLiteral("Alarm"), Icon::Exclamation);
     };
     shell(verb, quoted(command), alarm_.Action, currentFolder(), 1);
     if (!*failed)
         logLine(text);
 }
 
-void WarningWnd::moveAlarmOn()
+namespace {
+
+// Of the copies on one folder, the first to make the occurrence's mark in
+// the folder beside the alarm file runs its command. Marks older than a
+// few days are cleared on the way.
+bool markTaken(const NextAlarmBlock& alarm)
 {
+    const QFileInfo data(Store::instance().pathOf(VenAlarm));
+    QDir marks(data.dir().filePath(data.completeBaseName() + QStringLiteral(".taken")));
+    if (!marks.exists() && !QDir().mkpath(marks.path()))
+        return true;  // no mark can be made: this copy runs it, as a single copy would
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-kMarkDays);
+    for (const QFileInfo& m : marks.entryInfoList(QDir::Files))
+        if (m.lastModified() < old)
+            QFile::remove(m.filePath());
+    QFile mark(marks.filePath(QStringLiteral("%1-%2-%3").arg(alarm.Nbr).arg(alarm.Date).arg(alarm.FireTime)));
+    if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    return !mark.exists();  // made by another copy: taken there
+}
+
+} // namespace
+
+bool WarningWnd::takeAlarm()
+{
+    if (!markTaken(alarm_))
+        return false;
     KeyedFile& f = file(VenAlarm);
     const bool wasOpen = f.isOpen();
     if (!wasOpen) {
         if (Status st = f.open(KeyedFile::Mode::Shared); !st) {
             errors().show(st);
-            return;
+            return true;
         }
     }
-    f.rec().clear();
-    f.rec().set(ALA::NBR, int64_t(alarm_.Nbr));
-    // Not found: deleted meanwhile. Another firing moment: already moved on
-    // (the scan moves a passed alarm before it opens its window) or changed.
-    if (f.get(ALA::NBR_KEY).ok() && FiringTime(f.rec()) == AlarmFiring{alarm_.Date, alarm_.FireTime}) {
-        const QString dow = f.rec().str(ALA::DOW);
-        std::optional<int32_t> date = RepeatDate(dow.isEmpty() ? QChar(' ') : dow.at(0), int32_t(f.rec().num(ALA::DATE)));
-        if (date && *date > kLastDay)
-            date.reset();
-        if (date)
-            f.rec().set(ALA::DATE, int64_t(*date));
-        if (Status st = date ? f.put() : f.remove(); !st)
-            errors().show(st);
+    bool taken = true;
+    {
+        // Read and written under one write lock: of two copies on the
+        // folder, the second finds the alarm moved on.
+        WriteBatch batch(f);
+        f.rec().clear();
+        f.rec().set(ALA::NBR, int64_t(alarm_.Nbr));
+        if (!batch.isOpen()) {
+            errors().show(batch.status());
+        } else if (!f.get(ALA::NBR_KEY).ok()) {
+            // Deleted meanwhile: nothing to move on.
+        } else if (FiringTime(f.rec()) != AlarmFiring{alarm_.Date, alarm_.FireTime}) {
+            // Moved: this copy's start-up scan moved it on for this window,
+            // or its user changed it (or another copy moved it on).
+            taken = AlarmTaken({alarm_.Nbr, alarm_.Date, alarm_.FireTime});
+        } else {
+            const QString dow = f.rec().str(ALA::DOW);
+            std::optional<int32_t> date =
+                RepeatDate(dow.isEmpty() ? QChar(' ') : dow.at(0), int32_t(f.rec().num(ALA::DATE)));
+            if (date && *date > kLastDay)
+                date.reset();
+            if (date)
+                f.rec().set(ALA::DATE, int64_t(*date));
+            Status st = date ? f.put() : f.remove();
+            if (st)
+                st = batch.commit();
+            if (!st)
+                errors().show(st);
+        }
     }
     if (!wasOpen)
         f.close();
+    return taken;
 }
 
+// The program ending (a log-out, a shutdown, Exit) runs nothing and leaves
+// the alarm owed: the next start handles it as a missed alarm.
 void WarningWnd::closing()
 {
-    if (!cancelled_)
-        runCommand();
+    releaseHold();
+    if (endingUnasked())
+        return;
     if (ownsBlock())
         NextAlarm.Pending = 0;
-    moveAlarmOn();
+    if (takeAlarm() && !cancelled_)
+        runCommand();
+}
+
+void WarningWnd::releaseHold()
+{
+    if (!std::exchange(released_, true))
+        ReleaseAlarm(alarm_);
+}
+
+WarningWnd::~WarningWnd()
+{
+    releaseHold();
 }
 
 std::unique_ptr<WindowController> makeWarningWnd(const QString&)

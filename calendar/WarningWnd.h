@@ -15,6 +15,7 @@ public:
     // Shows `block` (a copy is kept): the countdown is its Warning - 6000,
     // the advance plus two seconds.
     explicit WarningWnd(const NextAlarmBlock& block);
+    ~WarningWnd() override;
 
 protected:
     void opened() override;
@@ -25,10 +26,17 @@ private:
     void playWarningSound();
     bool commandDue(int32_t now) const;
     void runCommand();
-    // Moves this occurrence of the alarm on by its repeat code, or deletes
-    // it. An alarm that was moved or changed since the window opened (its
-    // firing moment is another) is left as it is.
-    void moveAlarmOn();
+    // Takes this occurrence of the alarm: marks it taken for the folder and
+    // moves it on by its repeat code, or deletes it, reading it afresh in
+    // one transaction. True when this copy took it: false when another copy
+    // on the folder marked it first, or its firing moment is another (moved
+    // on or changed since the window opened). An alarm deleted meanwhile is
+    // taken with nothing to move on; a file that cannot be used does not
+    // keep the command from running.
+    bool takeAlarm();
+    // This window's alarm is no longer held from the scan.
+    void releaseHold();
+    bool released_ = false;
 };
 
 // Started by name: shows the next alarm as NextAlarm holds it now.

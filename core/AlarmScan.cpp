@@ -11,6 +11,9 @@
 #include "platform/Picture.h"
 #include "platform/TellOnce.h"
 
+#include <QFileInfo>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -266,15 +269,18 @@ namespace {
 
 // The other passed message alarms of the minute of passed[i], which lie
 // beside it in key order, as lines of `memo`.
-void addPassedLines(QString& memo, const std::vector<Alarm>& passed, size_t i)
+void addPassedLines(NextAlarmBlock& b, const std::vector<Alarm>& passed, size_t i)
 {
+    QString& memo = b.Memo;
     const Record& alarm = passed[i].rec;
     size_t j = i;
     while (j > 0 && sameMinute(passed[j - 1].rec, alarm))
         --j;
     for (; j < passed.size() && sameMinute(passed[j].rec, alarm); ++j)
-        if (listedWith(alarm, passed[j].rec))
+        if (listedWith(alarm, passed[j].rec)) {
             addMemoLine(memo, passed[j].rec);
+            b.Listed.push_back({int32_t(passed[j].rec.num(ALA::NBR)), passed[j].firing.date, passed[j].firing.time});
+        }
 }
 
 // What the status bar and the message say when the alarm file fails.
@@ -286,6 +292,7 @@ QString failureText(const Status& st)
 
 // What becomes of a passed alarm.
 enum class Passed {
+    Held,          // its command window is open here: left for the window to move on
     MoveOn,        // moved on or deleted, nothing shown: it had its window, or is disabled
     Owed,          // came due while the frame watched and had no window: its window, and it stays
     Window,        // passed before, important: its window, and moved on
@@ -297,6 +304,8 @@ Passed fateOf(const Alarm& a)
     const QString kind = kindOf(a.rec);
     const int64_t important = a.rec.num(ALA::IMPORTANT);
     const bool watching = AlarmsWatchedSince.date != 0;
+    if (AlarmHeld(int32_t(a.rec.num(ALA::NBR)), a.firing))
+        return Passed::Held;
     if (important >= 9 || AlarmShown(int32_t(a.rec.num(ALA::NBR)), a.firing))
         return Passed::MoveOn;
     // The frame's firing opens AlarmWnd for every kind but "A"; so does a late window.
@@ -387,6 +396,7 @@ ScanResult scan(Context& ctx, int32_t today, int32_t now)
         // left alone. A write that fails ends the writing; what is left stays
         // passed for a later scan.
         std::vector<Alarm> moved;
+        std::vector<AlarmOccurrence> taken;  // moved on here ahead of their windows
         QStringList missed;
         std::optional<WriteBatch> batch;
         if (!failed.ok())
@@ -395,6 +405,8 @@ ScanResult scan(Context& ctx, int32_t today, int32_t now)
             batch.emplace(f);
         for (size_t i = 0; i < passed.size(); ++i) {
             const Alarm& p = passed[i];
+            if (fates[i] == Passed::Held)
+                continue;
             if (fates[i] == Passed::Owed) {
                 rescanBy({today, now});
                 continue;
@@ -410,8 +422,12 @@ ScanResult scan(Context& ctx, int32_t today, int32_t now)
                 break;
             if (date)
                 moved.push_back({f.rec(), p.id, FiringTime(f.rec())});
+            if (fates[i] == Passed::Window)
+                taken.push_back({int32_t(p.rec.num(ALA::NBR)), p.firing.date, p.firing.time});
         }
         if (batch && batch->commit().ok()) {
+            for (const AlarmOccurrence& t : taken)
+                NoteAlarmTaken(t);
             candidates = std::move(moved);
             for (const QString& line : missed)
                 TellLineResult(ActivityLogLine(line));
@@ -440,8 +456,11 @@ ScanResult scan(Context& ctx, int32_t today, int32_t now)
             ala->rec().set(ALA::WARNING, int64_t(INT32_MAX));
             if (ala->setFromBuffer(ALA::ALARM_KEY).ok()) {
                 while ((read = ala->next().ok()) && sameMinute(ala->rec(), chosen->rec))
-                    if (listedWith(chosen->rec, ala->rec()))
+                    if (listedWith(chosen->rec, ala->rec())) {
                         addMemoLine(block.Memo, ala->rec());
+                        const AlarmFiring f = FiringTime(ala->rec());
+                        block.Listed.push_back({int32_t(ala->rec().num(ALA::NBR)), f.date, f.time});
+                    }
             }
         } else if (chosen != candidates.end()) {
             read = ala->getById(chosen->id).ok();
@@ -456,15 +475,21 @@ ScanResult scan(Context& ctx, int32_t today, int32_t now)
         block.Text = block.Line = AlarmFileError;
     NextAlarm = block;
 
-    // The windows of passed important alarms and the owed ones, each with its own block.
+    // The windows of passed important alarms and the owed ones, each with
+    // its own block; a message alarm listed in another's memo has none.
+    std::vector<AlarmOccurrence> listed;
     for (size_t i = 0; i < passed.size(); ++i) {
         if (fates[i] != Passed::Owed && fates[i] != Passed::Window)
             continue;
         const Alarm& a = passed[i];
+        const AlarmOccurrence self{int32_t(a.rec.num(ALA::NBR)), a.firing.date, a.firing.time};
+        if (std::find(listed.begin(), listed.end(), self) != listed.end())
+            continue;
         NextAlarmBlock b = blockOf(a);
         b.Memo = diaryMemo(files, a.rec);
         if (b.Kind != "A")
-            addPassedLines(b.Memo, passed, i);
+            addPassedLines(b, passed, i);
+        listed.insert(listed.end(), b.Listed.begin(), b.Listed.end());
         setTexts(b, int32_t(a.rec.num(ALA::DATE)), today);
         result.windows.push_back(std::move(b));
     }
@@ -494,6 +519,14 @@ void ScanAlarms(Context& ctx)
 {
     const QDateTime moment = ven::clock().now();
     ScanAlarms(ctx, dayNumber(moment), timeValue(moment));
+}
+
+QString AlarmFileStamp()
+{
+    const QFileInfo fi(Store::instance().pathOf(VenAlarm));
+    if (!fi.exists())
+        return QStringLiteral("none");
+    return QString::number(fi.lastModified().toMSecsSinceEpoch()) + '/' + QString::number(fi.size());
 }
 
 namespace {
@@ -532,6 +565,9 @@ void NoteAlarmShown(const NextAlarmBlock& alarm)
     std::erase_if(v, [oldest](const Occurrence& o) { return o.firing.date < oldest; });
     if (!AlarmShown(alarm))
         v.push_back({alarm.Nbr, {alarm.Date, alarm.FireTime}});
+    for (const AlarmOccurrence& o : alarm.Listed)
+        if (!AlarmShown(o.nbr, {o.date, o.time}))
+            v.push_back({o.nbr, {o.date, o.time}});
 }
 
 void forgetShownAlarms()
@@ -539,11 +575,60 @@ void forgetShownAlarms()
     shownOccurrences().clear();
 }
 
+namespace {
+std::vector<Occurrence>& heldOccurrences()
+{
+    static std::vector<Occurrence> v;
+    return v;
+}
+} // namespace
+
+void HoldAlarm(const NextAlarmBlock& alarm)
+{
+    heldOccurrences().push_back({alarm.Nbr, {alarm.Date, alarm.FireTime}});
+}
+
+void ReleaseAlarm(const NextAlarmBlock& alarm)
+{
+    std::vector<Occurrence>& v = heldOccurrences();
+    if (auto it = std::find(v.begin(), v.end(), Occurrence{alarm.Nbr, {alarm.Date, alarm.FireTime}}); it != v.end())
+        v.erase(it);
+}
+
+namespace {
+std::vector<AlarmOccurrence>& takenOccurrences()
+{
+    static std::vector<AlarmOccurrence> v;
+    return v;
+}
+} // namespace
+
+void NoteAlarmTaken(const AlarmOccurrence& o)
+{
+    std::vector<AlarmOccurrence>& v = takenOccurrences();
+    const int32_t oldest = ven::clock().today() - kRememberDays;
+    std::erase_if(v, [oldest](const AlarmOccurrence& t) { return t.date < oldest; });
+    v.push_back(o);
+}
+
+bool AlarmTaken(const AlarmOccurrence& o)
+{
+    const std::vector<AlarmOccurrence>& v = takenOccurrences();
+    return std::find(v.begin(), v.end(), o) != v.end();
+}
+
+bool AlarmHeld(int32_t nbr, AlarmFiring firing)
+{
+    const std::vector<Occurrence>& v = heldOccurrences();
+    return std::find(v.begin(), v.end(), Occurrence{nbr, firing}) != v.end();
+}
+
 void AlarmRenumbered(int32_t from, int32_t to)
 {
-    for (Occurrence& o : shownOccurrences())
-        if (o.nbr == from)
-            o.nbr = to;
+    for (auto* v : {&shownOccurrences(), &heldOccurrences()})
+        for (Occurrence& o : *v)
+            if (o.nbr == from)
+                o.nbr = to;
     if (NextAlarm.Nbr == from)
         NextAlarm.Nbr = to;
     if (ClosedAlarmNbr == from)

@@ -13,8 +13,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ven {
+
+// One occurrence of an alarm: its number and its firing date and time.
+struct AlarmOccurrence {
+    int32_t nbr = 0, date = 0, time = 0;
+    bool operator==(const AlarmOccurrence&) const = default;
+};
 
 // The next alarm as the frame's timer and the alarm windows read it. Pending
 // is 1 when the block holds an alarm; otherwise the other fields are empty.
@@ -31,6 +38,9 @@ struct NextAlarmBlock {
     QString Action;        // ALA:ACTION, trimmed
     QString Sound;         // ALA:SOUND, trimmed
     QString Memo;          // the diary entry's memorandum, then a line per other message alarm of the minute
+    // The other message alarms listed in the memo: shown with this one,
+    // they get no window of their own.
+    std::vector<AlarmOccurrence> Listed;
     // The alarm as several lines and as one line ("No Alarms!" when none).
     // They belong to the block so that a copy of it carries what an alarm
     // window shows; NextAlarmText and NextAlarmLine name those of NextAlarm.
@@ -88,8 +98,20 @@ inline AlarmFiring AlarmRescanAt;
 // same alarm moved on or changed to another firing moment is another one.
 bool AlarmShown(int32_t nbr, AlarmFiring firing);
 bool AlarmShown(const NextAlarmBlock& alarm);
+// Notes the alarm's occurrence shown, and those of the alarms listed in its memo.
 void NoteAlarmShown(const NextAlarmBlock& alarm);
 void forgetShownAlarms();
+
+// The command-alarm occurrences whose window is open in this copy: the scan
+// leaves them in the file, as the window moves its alarm on when it closes
+// (and only the copy that does so runs the command). Each hold is released once.
+void HoldAlarm(const NextAlarmBlock& alarm);
+void ReleaseAlarm(const NextAlarmBlock& alarm);
+bool AlarmHeld(int32_t nbr, AlarmFiring firing);
+// The occurrences this copy's scan moved on ahead of their windows (a
+// passed important alarm at start-up): their windows took them here.
+void NoteAlarmTaken(const AlarmOccurrence& o);
+bool AlarmTaken(const AlarmOccurrence& o);
 
 // The firing moment: the alarm time less the advance (a message alarm's
 // less a further 62 seconds), taken to the nearest whole minute, on the day
@@ -130,5 +152,9 @@ std::optional<int32_t> RepeatDate(QChar code, int32_t date);
 void ScanAlarms(Context& ctx, int32_t today, int32_t now);
 // The same at the moment of ven::clock().
 void ScanAlarms(Context& ctx);
+
+// The alarm file as it lies on disk (its time of change and size): every
+// commit, of this copy or another on the folder, changes it.
+QString AlarmFileStamp();
 
 } // namespace ven

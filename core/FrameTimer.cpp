@@ -10,6 +10,7 @@
 #include "data/Dictionary.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
+#include "platform/NoWait.h"
 #include "platform/TellOnce.h"
 #include "platform/Picture.h"
 #include "platform/Shell.h"
@@ -112,8 +113,18 @@ void FrameTimer::start(int32_t today)
     chimeArmed_ = false;
 }
 
+// Nothing in a tick waits for a person: a message raised on the way shows
+// once the tick is done, without holding the next one (platform/NoWait.h).
 void FrameTimer::tick(int32_t today, int32_t now)
 {
+    if (ticking_)
+        return;  // a tick never runs inside another
+    ticking_ = true;
+    struct Done {
+        bool& ticking;
+        ~Done() { ticking = false; }
+    } done{ticking_};
+    NoWaitScope scope("the frame's heartbeat");
     if (DaylightSavingDue(dls_, today, now))
         CheckDaylightSaving(host_.files(), ven::clock().now(), dls_);
     host_.showDaylightSaving();
@@ -122,6 +133,7 @@ void FrameTimer::tick(int32_t today, int32_t now)
     title(today, now);
     chimes(now);
     midnight(today, now);
+    watchAlarmFile();
     fireAlarm(today, now);
     rescan(today, now);
     requests();
@@ -198,11 +210,21 @@ void FrameTimer::midnight(int32_t today, int32_t)
 // The rescan on the same tick then puts the next alarm in the block.
 void FrameTimer::fireAlarm(int32_t today, int32_t now)
 {
-    if (!NextAlarm.Pending || NextAlarm.Nbr == ClosedAlarmNbr || NextAlarm.Important >= 9 || AlarmShown(NextAlarm))
+    const auto due = [&] {
+        if (!NextAlarm.Pending || NextAlarm.Nbr == ClosedAlarmNbr || NextAlarm.Important >= 9 || AlarmShown(NextAlarm))
+            return false;
+        const int64_t at = int64_t(NextAlarm.Date - today) * kOneDay + NextAlarm.FireTime;
+        return at - now <= (NextAlarm.Kind == u"A" ? kOneSecond : kFiveSeconds);
+    };
+    if (!due())
         return;
-    const int64_t due = int64_t(NextAlarm.Date - today) * kOneDay + NextAlarm.FireTime;
-    if (due - now > (NextAlarm.Kind == u"A" ? kOneSecond : kFiveSeconds))
-        return;
+    // The file changed since the block was filled (another copy changed,
+    // moved on or took the alarm): it fires as the file holds it now.
+    if (seenStamp_ != scannedStamp_) {
+        scan(today, now);
+        if (!due())
+            return;
+    }
     if (StartAlarmWindow) {
         StartAlarmWindow(NextAlarm);
     } else {
@@ -228,7 +250,7 @@ void FrameTimer::rescan(int32_t today, int32_t now)
     if (AlarmRescanAt.date != 0 && AlarmPassed(AlarmRescanAt, today, now))
         AlarmsChanged = 9;
     if (AlarmsChanged > 8) {
-        ScanAlarms(host_.files(), today, now);
+        scan(today, now);
     } else if (AlarmsChanged > 0) {
         ++AlarmsChanged;
     } else {
@@ -241,6 +263,24 @@ void FrameTimer::rescan(int32_t today, int32_t now)
             ++AlarmsChanged;
     }
     host_.showAlarmStatus();
+}
+
+void FrameTimer::watchAlarmFile()
+{
+    const QString stamp = AlarmFileStamp();
+    if (seenStamp_.isEmpty())
+        seenStamp_ = scannedStamp_ = stamp;  // as the start-up scan left it
+    if (stamp == seenStamp_)
+        return;
+    seenStamp_ = stamp;
+    if (AlarmsChanged == 0)
+        AlarmsChanged = 1;
+}
+
+void FrameTimer::scan(int32_t today, int32_t now)
+{
+    ScanAlarms(host_.files(), today, now);
+    seenStamp_ = scannedStamp_ = AlarmFileStamp();
 }
 
 void FrameTimer::requests()

@@ -48,12 +48,20 @@ private:
     void fireAlarm(int32_t today, int32_t now);
     void rescan(int32_t today, int32_t now);
     void requests();
+    // Another copy on the folder may change the alarm file: a change seen
+    // on disk asks for a rescan, and an alarm about to fire is looked up
+    // afresh first.
+    void watchAlarmFile();
+    void scan(int32_t today, int32_t now);
 
     FrameHost& host_;
     DlsNextChange dls_;
     int32_t date_ = 0;          // the frame's date
     int32_t lastMidnight_ = 0;  // the day whose roll-over was done last
     bool chimeArmed_ = false;
+    bool ticking_ = false;
+    QString seenStamp_;     // the alarm file on disk as last seen
+    QString scannedStamp_;  // ... and as this timer's last scan left it
 };
 
 // The title: the time ("T04B"), DateLine, VersionLabel and the build stamp.

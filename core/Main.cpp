@@ -15,6 +15,7 @@
 #include "core/OwnerProfile.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
+#include "platform/NoWait.h"
 #include "platform/Clock.h"
 #include "platform/TrayIcon.h"
 #include "platform/DateTime.h"
@@ -514,6 +515,7 @@ void Main::windowEvent(Event e)
     switch (e) {
     case Event::OpenWindow: opened(); break;
     case Event::Timer: {
+        NoWaitScope scope("the frame's heartbeat");
         const QDateTime now = ven::clock().now();
         timer_.tick(dayNumber(now), timeValue(now));
         watchState();

@@ -6,6 +6,7 @@
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
 #include "platform/KeyedFile.h"
+#include "platform/NoWait.h"
 
 #include <QDir>
 #include <QSet>
@@ -19,6 +20,10 @@ void AskBeforeRemakingMissingFiles()
         // or a second window, meets the answer given.
         static QSet<QString> keptMissing;
         if (keptMissing.contains(path))
+            return false;
+        // Where nothing may wait (the frame's alarm scan) the file is left
+        // missing for now, and the one who opens it next is asked.
+        if (NoWaitScope::active())
             return false;
         const int answer = messageBox(
             QStringLiteral("%1 is missing.|It was made in this folder before and may have held records. %2||Make it "

@@ -1,5 +1,6 @@
 // Message boxes and the error reporter.
 #include "platform/ErrorReporter.h"
+#include "platform/NoWait.h"
 #include "platform/WindowController.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,24 @@ int realBox(const MessageBoxRequest& r)
     return r.defaultButton;
 }
 
+// A box that does not wait: on no window of its own, so that it stays when
+// the window that raised it closes.
+void boxWithoutWait(const MessageBoxRequest& r)
+{
+    auto* box = new QMessageBox();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowTitle(r.caption);
+    box->setText(r.text);
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                              QMessageBox::Warning, QMessageBox::Information};
+    box->setIcon(icons[int(r.icon)]);
+    QPushButton* ok = box->addButton(r.buttons.value(0, QStringLiteral("&OK")), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    box->show();
+}
+
 } // namespace
 
 void stopShowingBoxes(bool stop)
@@ -69,7 +88,34 @@ int messageBox(const QString& text, const QString& caption, Icon icon, const QSt
         std::fprintf(stderr, "%s: %s\n", qPrintable(r.caption), qPrintable(r.text));
         return r.defaultButton;
     }
+    if (NoWaitScope::active()) {
+        r.waits = false;
+        if (r.buttons.size() > 1) {
+            NoWaitScope::fault(QStringLiteral("the question \"%1\" was asked").arg(r.caption));
+            return r.defaultButton;
+        }
+        noticeWithoutWait(text, caption, icon);
+        return r.defaultButton;
+    }
     return handler() ? handler()(r) : realBox(r);
+}
+
+void noticeWithoutWait(const QString& text, const QString& caption, Icon icon)
+{
+    MessageBoxRequest r;
+    r.caption = caption;
+    r.text = QString(text).replace('|', '\n');
+    r.icon = icon;
+    r.buttons << QStringLiteral("&OK");
+    r.waits = false;
+    NoWaitScope::later([r] {
+        if (boxesStopped)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(r.caption), qPrintable(r.text));
+        else if (handler())
+            handler()(r);
+        else
+            boxWithoutWait(r);
+    });
 }
 
 int ErrorReporter::showText(int number, const QString& text, const QString& buttons, int defaultButton)

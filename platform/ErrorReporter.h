@@ -20,13 +20,23 @@ struct MessageBoxRequest {
     Icon icon = Icon::None;
     QStringList buttons;  // "&Yes", "&No" ...
     int defaultButton = 1;
+    // False for a box that does not wait for its answer: one raised where
+    // nothing may wait (platform/NoWait.h), shown once that stretch has ended.
+    bool waits = true;
 };
 
 // Shows a message box: "|" in the text starts a new line, the buttons are
 // given as "&Yes|&No". Returns the number of the button pressed, 1 for the
 // first; closing the box otherwise gives the default button.
+// Inside a NoWaitScope nothing waits: a box with one button is shown once
+// the scope has ended, without a wait, and gives 1 at once; a question gives
+// its default button unseen (a fault of the scope).
 int messageBox(const QString& text, const QString& caption = {}, Icon icon = Icon::None,
                const QString& buttons = QStringLiteral("&OK"), int defaultButton = 1);
+
+// Shows a notice (one "&OK") that does not wait: the caller goes on at once,
+// and the box, on no window of its own, stays until the user closes it.
+void noticeWithoutWait(const QString& text, const QString& caption = {}, Icon icon = Icon::None);
 
 // Puts a handler in place of the real boxes (tests answer them); an empty
 // function restores the real ones.

@@ -17,9 +17,11 @@
 #include <QMimeDatabase>
 #include <QMediaPlayer>
 #include <QProcess>
+#include <QSoundEffect>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <utility>
 
 namespace ven {
@@ -61,11 +63,13 @@ int16_t failed(int16_t code, const QString& why)
     return code;
 }
 
-// A failure the user asked for by a click: told to the hook and shown.
+// A failure the user asked for by a click: told to the hook and shown; a
+// call with a notice of its own tells it there.
 int16_t refused(int16_t code, const QString& why)
 {
     failed(code, why);
-    messageBox(why, ShellOperation.trimmed(), Icon::Exclamation);
+    if (!callNotice())
+        messageBox(why, ShellOperation.trimmed(), Icon::Exclamation);
     return code;
 }
 
@@ -104,6 +108,92 @@ QString resolved(const QString& file)
     return fi.filePath();
 }
 
+// A sound file in the RIFF wave format, which the program's own sounds are.
+bool isWave(const QUrl& source)
+{
+    QFile f(source.isLocalFile() ? source.toLocalFile() : ':' + source.path());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+// Whether the media player's GStreamer back end has the elements it builds
+// every player from. Without them (GStreamer's base and good plug-ins not
+// installed) the player's constructor crashes, so it is asked first, once a
+// run, through the GStreamer library the back end itself loads.
+bool mediaPlayerCanPlay()
+{
+    static const bool can = [] {
+        void* gst = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!gst)
+            return false;
+        using Init = int (*)(int*, char***, void**);
+        using Find = void* (*)(const char*);
+        using Unref = void (*)(void*);
+        const auto init = reinterpret_cast<Init>(dlsym(gst, "gst_init_check"));
+        const auto find = reinterpret_cast<Find>(dlsym(gst, "gst_element_factory_find"));
+        const auto unref = reinterpret_cast<Unref>(dlsym(gst, "gst_object_unref"));
+        if (!init || !find || !unref || !init(nullptr, nullptr, nullptr))
+            return false;
+        for (const char* element : {"playbin", "uridecodebin", "audioconvert", "audioresample", "volume",
+                                    "autoaudiosink", "pulsesink"}) {
+            void* factory = find(element);
+            if (!factory)
+                return false;
+            unref(factory);
+        }
+        return true;
+    }();
+    return can;
+}
+
+// A wave file plays through Qt's sound effect, straight to the sound
+// server's device, with no media back end between; it deletes itself when
+// the sound has ended or failed.
+void playWave(const QUrl& source, const QString& path, const FailureNotice& notice)
+{
+    auto* effect = new QSoundEffect;
+    auto fail = [effect, path, notice](const QString& why) {
+        deviceFailed("Sound " + path + " could not be played: " + why, notice);
+        effect->deleteLater();
+    };
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, fail] {
+        if (effect->status() == QSoundEffect::Error)
+            fail(QStringLiteral("not a wave file this device plays"));
+    });
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
+            effect->deleteLater();
+    });
+    effect->setSource(source);
+    effect->play();
+}
+
+// Any other sound goes to the media player, whose GStreamer back end
+// decodes it; it deletes itself when the sound has ended.
+void playMedia(const QUrl& source, const QString& path, const FailureNotice& notice)
+{
+    auto* player = new QMediaPlayer;
+    auto* out = new QAudioOutput(player);
+    player->setAudioOutput(out);
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+            player->deleteLater();
+    });
+    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                     [player, path, notice](QMediaPlayer::Error error, const QString& e) {
+                         const QString why = "Sound " + path + " could not be played: " + e;
+                         if (error == QMediaPlayer::ResourceError)
+                             deviceFailed(why, notice);  // the device, not the file
+                         else
+                             tell(notice, why);
+                         player->deleteLater();
+                     });
+    player->setSource(source);
+    player->play();
+}
+
 int16_t play(const QString& file)
 {
     // The user's file, else the program's own sound of that name (the
@@ -116,27 +206,19 @@ int16_t play(const QString& file)
         source = QUrl("qrc" + own);
     else
         return failed(kShellFileNotFound, "Sound file not found: " + path);
+    if (!QFileInfo(source.isLocalFile() ? source.toLocalFile() : ':' + source.path()).isReadable())
+        return failed(kShellAccessDenied, "Sound file cannot be read: " + path);
     if (QMediaDevices::audioOutputs().isEmpty())
         return deviceFailed("No sound device to play " + path, callNotice());
-    // One player per sound; it deletes itself when the sound has ended.
-    auto* player = new QMediaPlayer;
-    auto* out = new QAudioOutput(player);
-    player->setAudioOutput(out);
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-            player->deleteLater();
-    });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                     [player, path, notice = callNotice()](QMediaPlayer::Error error, const QString& e) {
-                         const QString why = "Sound " + path + " could not be played: " + e;
-                         if (error == QMediaPlayer::ResourceError)
-                             deviceFailed(why, notice);  // the device, not the file
-                         else
-                             tell(notice, why);
-                         player->deleteLater();
-                     });
-    player->setSource(source);
-    player->play();
+    if (isWave(source)) {
+        playWave(source, path, callNotice());
+    } else if (mediaPlayerCanPlay()) {
+        playMedia(source, path, callNotice());
+    } else {
+        return deviceFailed("Sound " + path + " could not be played: the GStreamer plug-ins that play it "
+                            "(gstreamer1.0-plugins-base, -good and -pulseaudio) are not installed",
+                            callNotice());
+    }
     return kShellDone;
 }
 

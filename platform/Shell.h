@@ -27,7 +27,8 @@ inline QString ShellOperation;       // "Play", "Open" or "Start"
 inline QObject* ShellWindow = nullptr;  // the calling window
 // Where the next call's failure is told instead of the failure hook: at
 // once, or for a sound that fails while it plays, later. Taken by that call
-// (empty again afterwards); a failed Open or Start is still shown too.
+// (empty again afterwards). The caller then tells the user itself: a failed
+// Open or Start shows no box of the shell's.
 inline std::function<void(const QString& why)> ShellOnFailure;
 // The failure of the last call ("Sound file not found: ..."); empty after a
 // success, and for a sound until it has failed.
@@ -52,7 +53,8 @@ inline constexpr int16_t kShellNoAssociation = 31;
 //   shell between.
 // - Play: the sound plays in-process and the call does not wait.
 // A failure gives a result of 32 or below and is told to the failure hook;
-// a failed Open or Start is also shown to the user.
+// a failed Open or Start is also shown to the user (unless the call has a
+// notice of its own, ShellOnFailure).
 int16_t ShellExecute();
 
 // Where the block goes instead (tests record sounds and openings); an empty

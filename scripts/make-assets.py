@@ -859,6 +859,10 @@ def main():
         c = Canvas(32, 32)
         draw(c)
         write(os.path.join(images, name), ico_bytes(32, png_bytes(32, 32, c.rgba_bytes())))
+        # The program's own icon is also the desktop entry's (hicolor theme).
+        if name == "Tarn-Vel.ico":
+            os.makedirs(os.path.join(root, "desktop"), exist_ok=True)
+            write(os.path.join(root, "desktop", "vendrolix.png"), png_bytes(32, 32, c.rgba_bytes()))
     logo = Canvas(64, 64)
     draw_v(logo, 64)
     write(os.path.join(images, "Logo.png"), png_bytes(64, 64, logo.rgba_bytes()))

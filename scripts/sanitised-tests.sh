@@ -28,6 +28,6 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/
 filter=()
 [ -n "$only" ] && filter=(-R "$only")
 [ -n "${SKIP:-}" ] && filter+=(-E "$SKIP")
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j"$jobs" -LE e2e --output-on-failure "${filter[@]}"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j"$jobs" -LE 'e2e|install' --output-on-failure "${filter[@]}"
 # The random-input walk: the real program under Xvfb, a few at a time.
 ctest --test-dir "$dir" -j4 -L walk --output-on-failure "${filter[@]}"

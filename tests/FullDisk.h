@@ -1,8 +1,11 @@
 // A small file system of its own for a test: a tmpfs mounted on a fresh
 // folder (root only), which `fill()` leaves with no free byte, so that every
 // further write fails with ENOSPC as on a full disk. Tests skip where it
-// cannot be mounted.
+// cannot be mounted, except in CI (CI=true, run as root), where they fail:
+// the full-disk tests must not stop running unseen.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -92,4 +95,20 @@ private:
     bool mounted_ = false;
 };
 
+// True where a test that cannot mount its disk fails instead of skipping.
+inline bool fullDiskRequired()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
 } // namespace ven::test
+
+// In a test's body: skips (fails in CI) when `mounted` is false.
+#define VEN_NEED_FULL_DISK(mounted)                                                         \
+    do {                                                                                    \
+        if (!(mounted)) {                                                                   \
+            if (::ven::test::fullDiskRequired())                                            \
+                FAIL() << "no tmpfs could be mounted: CI runs the full-disk tests as root"; \
+            GTEST_SKIP() << "no tmpfs can be mounted here";                                 \
+        }                                                                                   \
+    } while (0)

@@ -13,6 +13,7 @@
 #include "platform/DateField.h"
 #include "platform/ErrorReporter.h"
 #include "platform/KeyedFile.h"
+#include "platform/NoWait.h"
 #include "platform/Procedure.h"
 #include "platform/SettingsFile.h"
 #include "platform/TellOnce.h"
@@ -59,9 +60,11 @@ public:
         settingsFile().setFile({});
         setClock(&clock_);
         setManualTimers(true, [this](qint64 ms) { clock_.advance(ms); });
+        forgetNoWaitFaults();
         setMessageBoxHandler([this](const MessageBoxRequest& r) {
             boxes_.push_back(r);
-            if (answers_.empty())
+            // A box that does not wait takes no answer meant for a question.
+            if (answers_.empty() || !r.waits)
                 return r.defaultButton;
             const int a = answers_.front();
             answers_.pop_front();
@@ -86,6 +89,9 @@ public:
         }
         resetProcedureState();
         Store::instance().closeIdle();
+        // Nothing the frame's heartbeat ran waited for a person.
+        EXPECT_EQ(noWaitFaults(), QStringList());
+        forgetNoWaitFaults();
         setManualTimers(false);
         setClock(nullptr);
         setMessageBoxHandler({});

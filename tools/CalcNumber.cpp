@@ -8,7 +8,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace ven {
@@ -112,8 +111,10 @@ double CalcNumber::toDouble() const
 {
     if (boost::multiprecision::isinf(d_->v))
         return d_->v.sign() < 0 ? -HUGE_VAL : HUGE_VAL;
+    // Read with a point whatever the user's language (strtod would take the
+    // locale's decimal comma and stop at the point).
     const std::string s = d_->v.str(20, std::ios_base::scientific);
-    return std::strtod(s.c_str(), nullptr);
+    return QByteArray::fromStdString(s).toDouble();
 }
 
 CalcNumber CalcNumber::significant() const

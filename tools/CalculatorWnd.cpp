@@ -315,8 +315,11 @@ private:
             f.rec().set(CAL::MEMNUM, k);
             QString name;
             int32_t day = 0, time = 0;
+            // A rate not defined yet shows "?" with its tip; only a read
+            // that fails for another cause is told.
             if (Status st = f.get(CAL::NUM_KEY); !st) {
-                messageBox(dataErrorText(st) + QStringLiteral(" Currency ") + QString::number(k));
+                if (st.code != Err::NotFound)
+                    messageBox(dataErrorText(st) + QStringLiteral(" Currency ") + QString::number(k));
             } else {
                 rates[size_t(k - 1)] = CalcEngine::finite(f.rec().real(CAL::MEMORYVALUE));
                 name = f.rec().str(CAL::MEMORYNAME);

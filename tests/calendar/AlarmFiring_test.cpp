@@ -285,5 +285,134 @@ TEST_F(FrameAlarms, AMessageAlarmSavedWithAShortLeadIsShown)
     }
 }
 
+// What another copy of the program on the folder does to an alarm, through
+// its own instance of the file (this copy's counter hears nothing of it).
+void changeElsewhere(int nbr, const std::function<void(KeyedFile&)>& change)
+{
+    Context other;
+    KeyedFile& f = other.file(VenAlarm);
+    ASSERT_TRUE(f.open().ok());
+    f.rec().clear();
+    f.rec().set(ALA::NBR, nbr);
+    ASSERT_TRUE(f.get(ALA::NBR_KEY).ok());
+    change(f);
+    f.close();
+}
+
+// Another copy changes an alarm shortly before it fires: this copy shows it
+// at its new time only.
+TEST_F(FrameAlarms, AnAlarmChangedByAnotherCopyFiresAtItsNewTimeOnly)
+{
+    addAlarm(1, today(), at(10, 9), 0, "M", "Moved");  // fires 10:07:58 -> 10:08:00
+    setClock(10, 7, 0);
+    startFrame();
+    runUntil(10, 7, 54);
+    EXPECT_TRUE(openings.empty());
+    changeElsewhere(1, [](KeyedFile& f) {
+        f.rec().set(ALA::TIME, at(10, 12));  // fires 10:10:58 -> 10:11:00
+        ASSERT_TRUE(f.put().ok());
+    });
+    runUntil(10, 13, 0);
+    const std::vector<Opening> expected = {{1, "AlarmWnd", "10:10:55"}};
+    EXPECT_EQ(openings, expected);
+}
+
+// Two copies count a daily command alarm down; the one that takes it first
+// runs it (it moves the alarm on), the other runs nothing. Alone, a copy
+// runs it once.
+TEST_F(FrameAlarms, ACommandAlarmRunsInTheCopyThatTakesItFirst)
+{
+    for (const bool elsewhere : {true, false}) {
+        SCOPED_TRACE(elsewhere ? "taken by another copy" : "alone");
+        shell.calls.clear();
+        openings.clear();
+        const int nbr = elsewhere ? 1 : 2;
+        addAlarm(nbr, today(), at(10, 5), minutes(1), "A", "--once",  // its window from 10:04
+                 [](Record& r) { r.set(ALA::DOW, "0"); });
+        setClock(10, 3, 50);
+        startFrame();
+        runUntil(10, 4, 20);
+        ASSERT_EQ(openings.size(), 1u);
+        if (elsewhere)
+            changeElsewhere(nbr, [this](KeyedFile& f) {
+                f.rec().set(ALA::DATE, today() + 1);
+                ASSERT_TRUE(f.put().ok());
+            });
+        runUntil(10, 6, 0);
+        EXPECT_EQ(started().size(), elsewhere ? 0u : 1u);
+        EXPECT_EQ(log().count("true --once"), elsewhere ? 0 : 1);
+        EXPECT_EQ(storedDates(), (std::map<int, int32_t>{{nbr, today() + 1}}));
+        changeElsewhere(nbr, [](KeyedFile& f) { ASSERT_TRUE(f.remove().ok()); });
+        kit.window("Main").close(RequestCancelled);
+        kit.settle();
+        forgetShownAlarms();
+        QFile::remove(kit.folder("Vendrolix.log"));
+    }
+}
+
+// The program ends (a log-out, a shutdown) while a command alarm counts
+// down: nothing runs, the alarm stays, and the next start logs it missed.
+TEST_F(FrameAlarms, AnEndWhileACommandCountsDownRunsNothingAndTheNextStartLogsItMissed)
+{
+    addAlarm(1, today(), at(10, 5), minutes(3), "A", "--later");  // its window from 10:02
+    setClock(10, 1, 50);
+    startFrame();
+    runUntil(10, 2, 10);
+    ASSERT_EQ(openings.size(), 1u);
+    ASSERT_TRUE(kit.isOpen("WarningWnd"));
+    // Every window ends through its own steps before the frame does.
+    WindowController::endOthers(WindowController::find("Main"));
+    kit.settle();
+    EXPECT_FALSE(kit.isOpen("WarningWnd"));
+    EXPECT_TRUE(started().empty());
+    EXPECT_EQ((storedDates()), (std::map<int, int32_t>{{1, today()}}));
+    kit.window("Main").close(RequestCancelled);
+    kit.settle();
+    EXPECT_TRUE(started().empty());
+
+    forgetShownAlarms();
+    setClock(10, 10, 0);
+    startFrame();
+    tick();
+    EXPECT_TRUE(started().empty());
+    EXPECT_EQ(log().count("Missed alarm: 2026-12-09 10.05 true --later"), 1) << log().toStdString();
+    EXPECT_TRUE(storedDates().empty());
+}
+
+// Two message alarms of one minute: the first shows the second as a line
+// of its memo, and the second opens no window of its own.
+TEST_F(FrameAlarms, TheSecondMessageAlarmOfAMinuteIsAMemoLineOnly)
+{
+    addAlarm(1, today(), at(10, 30), 0, "M", "Dentist");
+    addAlarm(2, today(), at(10, 30), 0, "M", "Bring the card");
+    setClock(10, 28, 30);
+    startFrame();
+    QString shown;
+    while (ven::clock().time() < at(10, 32)) {
+        tick();
+        if (shown.isEmpty() && kit.isOpen("AlarmWnd"))
+            shown = kit.text("AlarmWnd", "NextAlarmText");
+    }
+    const std::vector<Opening> expected = {{1, "AlarmWnd", "10:28:55"}};
+    EXPECT_EQ(openings, expected);
+    EXPECT_EQ(shown, "10.30 Dentist\n10.30 Bring the card");
+    EXPECT_TRUE(storedDates().empty());
+}
+
+// An open alarm list follows the file, whoever writes it.
+TEST_F(FrameAlarms, AnOpenAlarmListFollowsTheFile)
+{
+    addAlarm(1, today(), at(11, 0), 0, "M", "First");
+    kit.start([] { return makeAlarmsBr({}); });
+    ASSERT_EQ(kit.rows("AlarmsBr"), 1);
+    addAlarm(2, today(), at(12, 0), 0, "M", "Second");
+    kit.wait(1000);
+    EXPECT_EQ(kit.rows("AlarmsBr"), 2);
+    changeElsewhere(1, [](KeyedFile& f) { ASSERT_TRUE(f.remove().ok()); });
+    kit.wait(1000);
+    ASSERT_EQ(kit.rows("AlarmsBr"), 1);
+    EXPECT_EQ(kit.cell("AlarmsBr", 0, 6).trimmed(), "Second");
+}
+
 } // namespace
 } // namespace ven::test

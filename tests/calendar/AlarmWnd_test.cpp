@@ -91,6 +91,23 @@ TEST_F(AlarmWndTest, ASoundThatIsNotAWaveOpensAndTheWindowMakesWay)
     EXPECT_EQ(shell.calls.size(), 2u);
 }
 
+// A sound opened in its program that is missing: logged, and told in a box
+// that names the alarm and waits for no one, so that it stands when the
+// window has gone.
+TEST_F(AlarmWndTest, ASoundThatCannotBeOpenedIsToldNamingTheAlarm)
+{
+    setShellHandler({});  // the real shell
+    ASSERT_TRUE(showAlarmWindow(block(7, "M", at(10, 0), minutes(10), kit.folder("gone.mp3"), "Dentist")));
+    kit.settle();
+    ASSERT_TRUE(kit.isOpen("AlarmWnd"));
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Alarm");
+    EXPECT_EQ(kit.boxes()[0].text,
+              "The sound of the alarm 10.00 Dentist could not be opened:\nFile not found: " + kit.folder("gone.mp3"));
+    EXPECT_FALSE(kit.boxes()[0].waits);
+    EXPECT_TRUE(logText().contains("File not found: " + kit.folder("gone.mp3") + " (alarm 10.00 Dentist)"));
+}
+
 // A missing sound file: the window shows and counts down as ever, the
 // failure is logged once, not at every replay.
 TEST_F(AlarmWndTest, ASoundThatCannotPlayStillShowsAndIsLoggedOnce)

@@ -306,6 +306,41 @@ TEST(CalendarWnd, ShowsFeastsMemorialsAndEditsTheShownReadings)
     EXPECT_EQ(readingsOf(VenLit, LIT::READINGS), "R0");
 }
 
+// Readings another copy stored while these were edited are told, not
+// overwritten: the stored text comes first and the typed text after it,
+// and the next OK stores both.
+TEST(CalendarWnd, ReadingsChangedElsewhereWhileEditedAreToldAndKept)
+{
+    Calendar c(QDateTime(QDate(2023, 7, 4), QTime(10, 0)));
+    addFeast(0, 0, "Weekday", "R0");
+    c.open();
+    WindowKit& kit = c.kit;
+    kit.choose(W, "Sheet", "2");
+    rightClick(kit, W, "FeastReadings");
+    ASSERT_TRUE(kit.control(W, "FeastOK").isVisible());
+    kit.key(W, (Qt::CTRL | Qt::Key_End).toCombined(), "FeastReadings");
+    kit.type(W, "FeastReadings", " mine");
+    {
+        Context other;
+        KeyedFile& f = other.file(VenLit);
+        ASSERT_TRUE(f.open());
+        f.set();
+        ASSERT_TRUE(f.next());
+        f.rec().set(LIT::READINGS, "Theirs");
+        ASSERT_TRUE(f.put());
+    }
+    kit.press(W, "FeastOK");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
+    EXPECT_EQ(readingsOf(VenLit, LIT::READINGS), "Theirs");
+    EXPECT_TRUE(kit.control(W, "FeastOK").isVisible()) << "the edit ended with the typed text lost";
+    EXPECT_EQ(kit.text(W, "FeastReadings"), "Theirs\nR0 mine");
+    kit.press(W, "FeastOK");
+    EXPECT_FALSE(kit.control(W, "FeastOK").isVisible());
+    EXPECT_EQ(readingsOf(VenLit, LIT::READINGS), "Theirs\r\nR0 mine");
+    EXPECT_EQ(kit.boxes().size(), 1u);
+}
+
 TEST(CalendarWnd, HidesBothTabsWithoutFeastOrMemorial)
 {
     Calendar c(QDateTime(QDate(2023, 7, 4), QTime(10, 0)));

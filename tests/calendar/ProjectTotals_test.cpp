@@ -145,8 +145,8 @@ protected:
         kit.press("ProjectSel", "Calculate");
         EXPECT_TRUE(kit.isOpen("ProjZeroProc"));
         EXPECT_EQ(Busy.get("ProjectTotals"), 1);
-        kit.wait(2000);  // the zeroing
-        kit.wait(2000);  // the calculation, opened as the zeroing ended
+        // The zeroing, then the calculation opened as the zeroing ended.
+        EXPECT_TRUE(kit.waitUntil([this] { return Busy.get("ProjectTotals") == 0; }));
         EXPECT_FALSE(kit.isOpen("ProjZeroProc"));
         EXPECT_FALSE(kit.isOpen("ProjCalcProc"));
         EXPECT_EQ(Busy.get("ProjectTotals"), 0);
@@ -185,16 +185,15 @@ TEST_F(ProjectTotalsRuns, ACancelledRunLeavesTheOldTotals)
     // Cancelling the zeroing runs no calculation.
     kit.press("ProjectSel", "Calculate");
     kit.press("ProjZeroProc", "Cancel");
-    kit.wait(2000);
-    kit.wait(2000);
+    EXPECT_TRUE(kit.waitUntil([] { return Busy.get("ProjectTotals") == 0; }));
+    EXPECT_FALSE(kit.isOpen("ProjZeroProc"));
     EXPECT_FALSE(kit.isOpen("ProjCalcProc"));
     EXPECT_EQ(totals(), expected);
     EXPECT_EQ(Busy.get("ProjectTotals"), 0);
 
     // Cancelling the calculation writes no part of it.
     kit.press("ProjectSel", "Calculate");
-    kit.wait(2000);
-    ASSERT_TRUE(kit.isOpen("ProjCalcProc"));
+    ASSERT_TRUE(kit.waitUntil([this] { return kit.isOpen("ProjCalcProc"); }));
     kit.press("ProjCalcProc", "Cancel");
     EXPECT_FALSE(kit.isOpen("ProjCalcProc"));
     EXPECT_EQ(totals(), expected);
@@ -213,11 +212,12 @@ TEST_F(ProjectTotalsRuns, ARunOverMidnightKeepsItsDay)
 {
     uint8_t response = 0;
     kit.call(makeProjZeroProc({}), NoRequest, &response);
-    kit.wait(2000);
+    ASSERT_TRUE(kit.waitUntil([&] { return response != 0; }));
     ASSERT_EQ(response, RequestCompleted);
     kit.clock().set(QDateTime(QDate(2027, 1, 2), QTime(23, 59, 59, 995)));
+    response = 0;
     kit.call(makeProjCalcProc({}), NoRequest, &response);
-    kit.wait(2000);
+    ASSERT_TRUE(kit.waitUntil([&] { return response != 0; }));
     EXPECT_EQ(response, RequestCompleted);
     EXPECT_EQ(kit.clock().today(), day(2027, 1, 3));
     EXPECT_EQ(totals(), expected);

@@ -141,7 +141,9 @@ TEST_F(WarningWndTest, WithoutAdvanceItRunsAtItsTimePlayingOrOpeningByTheExtensi
     }
 }
 
-// The command could not run: the user is told, and the log says it failed.
+// The command could not run: the log says it failed, and the user is told
+// in a box that names the alarm and waits for no one (it stays after the
+// alarm's window has gone).
 TEST_F(WarningWndTest, AMissingProgramIsLoggedAsFailed)
 {
     setShellHandler({});  // the real shell
@@ -152,7 +154,10 @@ TEST_F(WarningWndTest, AMissingProgramIsLoggedAsFailed)
     ASSERT_FALSE(kit.isOpen("WarningWnd"));
     const QString missing = QDir(currentFolder()).filePath("no-such-program");
     ASSERT_EQ(kit.boxes().size(), 1u);
-    EXPECT_EQ(kit.boxes()[0].text, "File not found: " + missing);
+    EXPECT_EQ(kit.boxes()[0].caption, "Alarm");
+    EXPECT_EQ(kit.boxes()[0].text,
+              "The command alarm 10.00 no-such-program --all did not run:\nFile not found: " + missing);
+    EXPECT_FALSE(kit.boxes()[0].waits);
     EXPECT_EQ(logText(), DateLine + "\r\n\r\n10:00:00 no-such-program --all - failed: File not found: " + missing + "\r\n");
 }
 

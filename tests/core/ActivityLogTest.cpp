@@ -1,6 +1,7 @@
 // The shared line writer and the activity log: file names by mode, line
 // format, failures and appends from several processes.
 #include "core/ActivityLog.h"
+#include "SystemError.h"
 #include "core/Globals.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using namespace ven;
+using ven::test::systemError;
 
 namespace {
 
@@ -112,7 +114,7 @@ TEST_F(ActivityLog, FailuresAreReportedAndNothingIsCreated)
         LineResult r = AppendTextLine("lost");
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.messages, QStringList({"File could NOT be opened: " + name,
-                                           "Write Error: " + name + ": No such file or directory"}));
+                                           "Write Error: " + name + ": " + systemError(ENOENT)}));
     }
     EXPECT_FALSE(QDir(dir.filePath("no")).exists());
 
@@ -176,7 +178,7 @@ TEST_F(ActivityLog, SeveralLinesGoInAsOneAppendWithOneHeader)
     EXPECT_EQ(readAll(file), "Wednesday 09 December 2026, Week 49\r\n08.15 Anna:\r\nLunch?\r\n08.16 Ben:\r\nYes\r\n");
     const QString gone = dir.filePath("gone/Chat.txt");
     const LineResult r = AppendTextLines(gone, {"a", "b"});
-    EXPECT_EQ(r.messages, QStringList({"File could NOT be opened: " + gone, "Write Error: " + gone + ": No such file or directory"}));
+    EXPECT_EQ(r.messages, QStringList({"File could NOT be opened: " + gone, "Write Error: " + gone + ": " + systemError(ENOENT)}));
 }
 
 // Processes appending to one file at once: every line arrives whole.

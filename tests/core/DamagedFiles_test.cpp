@@ -220,8 +220,8 @@ struct DamagedFiles : ::testing::TestWithParam<Damage> {
 TEST_P(DamagedFiles, EveryFileIsToldByNameAndNothingIsChanged)
 {
     const Damage damage = GetParam();
-    if ((damage == Damage::ReadOnly || damage == Damage::FullDisk) && !onOwnDisk())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (damage == Damage::ReadOnly || damage == Damage::FullDisk)
+        VEN_NEED_FULL_DISK(onOwnDisk());
     const std::vector<const FileDef*>& files = dictionary().files;
     ASSERT_EQ(files.size(), 23u);
     for (const FileDef* def : files)

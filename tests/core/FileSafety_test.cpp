@@ -3,6 +3,7 @@
 // disk (the old text kept, the failure named), and the end asked by a
 // signal (the running mark cleared, the log-out line written).
 #include "FullDisk.h"
+#include "SystemError.h"
 #include "TwoUsers.h"
 #include "WindowKit.h"
 
@@ -184,8 +185,7 @@ TEST(FileSafety, AFolderSharedByAGroupWorksForEachOfItsUsers)
 TEST(FileSafety, AFullDiskLeavesEveryFileAsItWasAndNamesIt)
 {
     FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     const QString ini = disk.filePath("Vendrolix.ini"), fresh = disk.filePath("Import.txt"),
                   log = disk.filePath("Vendrolix.log");
     ASSERT_TRUE(writeIni(ini, "Paths", "BackUp_Path", "/media/backup"));
@@ -196,13 +196,13 @@ TEST(FileSafety, AFullDiskLeavesEveryFileAsItWasAndNamesIt)
 
     QString why;
     EXPECT_FALSE(writeIni(ini, "Main", "Vendrolix:Running", "No", &why));
-    EXPECT_EQ(why, "it cannot be written: No space left on device");
+    EXPECT_EQ(why, "it cannot be written: " + systemError(ENOSPC));
     // More than the slack of a file's last page, so that the disk must give a new one.
     const QStringList many(40, QString(250, u'n'));
     const LineResult afresh = WriteTextLinesAfresh(fresh, many);
-    EXPECT_EQ(afresh.messages, QStringList{"Write Error: " + fresh + ": No space left on device"});
+    EXPECT_EQ(afresh.messages, QStringList{"Write Error: " + fresh + ": " + systemError(ENOSPC)});
     const LineResult appended = AppendTextLines(log, many);
-    EXPECT_EQ(appended.messages, QStringList{"Write Error: " + log + ": No space left on device"});
+    EXPECT_EQ(appended.messages, QStringList{"Write Error: " + log + ": " + systemError(ENOSPC)});
 
     EXPECT_EQ(bytesOf(ini), before[0]);
     EXPECT_EQ(bytesOf(fresh), before[1]);
@@ -241,8 +241,7 @@ TEST(FileSafety, TheRunningMarkIsClearedOnAFullDisk)
 TEST(FileSafety, ABackupOntoAFullDiskSaysTheDiskIsFull)
 {
     FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     WindowKit kit;
     InitDataFiles();
     Context ctx;
@@ -270,8 +269,7 @@ TEST(FileSafety, ABackupOntoAFullDiskSaysTheDiskIsFull)
 TEST(FileSafety, AFailedSettingsWriteIsToldOnceByName)
 {
     FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     WindowKit kit;
     const QString ini = disk.filePath("Vendrolix.ini");
     ASSERT_TRUE(writeIni(ini, "Main", "LastOn", "1"));
@@ -279,7 +277,7 @@ TEST(FileSafety, AFailedSettingsWriteIsToldOnceByName)
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(writeIniTold(ini, "Main", "LastOn", QString::number(1000 + i)));
     ASSERT_EQ(kit.boxes().size(), 1u);
-    EXPECT_EQ(kit.boxes()[0].text, "Write Error: " + ini + ": it cannot be written: No space left on device");
+    EXPECT_EQ(kit.boxes()[0].text, "Write Error: " + ini + ": it cannot be written: " + systemError(ENOSPC));
     EXPECT_EQ(readIni(ini, "Main", "LastOn", "?"), "1");
 }
 

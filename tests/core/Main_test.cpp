@@ -1,12 +1,14 @@
 // The frame as a user meets it: the first start, the single-copy question,
 // the chimes, midnight, alarms firing, closing, and every command.
 #include "WindowKit.h"
+#include "SystemError.h"
 
 #include "core/ActivityLog.h"
 #include "core/AlarmScan.h"
 #include "core/FrameCommands.h"
 #include "core/FrameSettings.h"
 #include "core/CloseVendrolix.h"
+#include "core/DaylightSaving.h"
 #include "core/Globals.h"
 #include "core/Halt.h"
 #include "core/LoginWnd.h"
@@ -15,6 +17,8 @@
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
+#include "platform/NoWait.h"
+#include "platform/Picture.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -26,9 +30,11 @@
 #include <QScrollBar>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTimeZone>
 #include <QTimer>
 
 using namespace ven;
+using ven::test::systemError;
 using ven::test::WindowKit;
 
 namespace {
@@ -449,6 +455,158 @@ TEST_F(Frame, AlarmsFireAtTheirSecond)
     EXPECT_EQ(started[1].first, "WarningWnd");
 }
 
+// Every box the heartbeat raises waits for no one: while it stands the title
+// clock goes on and each alarm opens its window at its time, once. The
+// causes: the spring switch of a zone that switches itself (with a change
+// stored for it, and alarms in the hour it skips and after), an alarm file
+// damaged while the program runs, and midnight with a log that cannot be
+// written.
+TEST_F(Frame, TheHeartbeatGoesOnWhileItsBoxesWait)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    struct ZoneBack {
+        ~ZoneBack() { setDaylightSavingZone({}); }
+    } zoneBack;
+    struct Case {
+        const char* name;
+        QDateTime start;
+        std::function<void()> prepare;     // before the start
+        std::function<void()> meanwhile;   // after the first tick
+        const char* caption;               // of the box the heartbeat raised
+        std::vector<std::pair<const char*, const char*>> windows;  // procedure, hh:mm:ss it opened
+        QDateTime end;
+    };
+    const QDate spring(2027, 3, 28);
+    const auto alarmOn = [](QDate day, QTime time, const char* kind, const char* text) {
+        Context ctx;
+        KeyedFile& ala = ctx.file(VenAlarm);
+        ASSERT_TRUE(ala.open().ok());
+        ala.primeRecord();
+        ala.rec().set(ALA::DATE, dayNumber(day));
+        ala.rec().set(ALA::TIME, timeValue(time));
+        ala.rec().set(ALA::WARNING, 0);
+        ala.rec().set(ALA::MESSAGE, kind);
+        ala.rec().set(ALA::DOW, "0");
+        ala.rec().set(ALA::ACTION, text);
+        ASSERT_TRUE(ala.insert().ok());
+    };
+    const std::vector<Case> cases = {
+        {"spring switch",
+         QDateTime(spring, QTime(1, 59, 50), berlin),
+         [&] {
+             setDaylightSavingZone(berlin);
+             Context ctx;
+             KeyedFile& dls = ctx.file(Ven_DLS);
+             ASSERT_TRUE(dls.open().ok());
+             dls.rec().clear();
+             dls.rec().set(DLS::DATE, dayNumber(spring));
+             dls.rec().set(DLS::TIME, timeValue(2, 0, 0));
+             dls.rec().set(DLS::CHANGE, 360001);
+             dls.rec().set(DLS::PLUSMINUS, "+");
+             ASSERT_TRUE(dls.add().ok());
+             // 02:31 fires at 02:30:00, in the hour the clock skips: at
+             // 03:00:00, five seconds early for its window; 03:02 at 03:01:59.
+             alarmOn(spring, QTime(2, 31), "M", "Skipped hour");
+             alarmOn(spring, QTime(3, 2), "A", "Backup");
+         },
+         {},
+         "Daylight Saving Time",
+         {{"AlarmWnd", "03:00:00"}, {"WarningWnd", "03:01:59"}},
+         QDateTime(spring, QTime(3, 4), berlin)},
+        {"damaged alarm file",
+         QDateTime(QDate(2026, 12, 9), QTime(10, 0)),
+         [&] { alarmOn(QDate(2026, 12, 9), QTime(10, 30), "M", "Lost to the damage"); },
+         [this] {
+             QFile f(Store::instance().pathOf(VenAlarm));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(f.size(), 'x'));
+             f.close();
+             ++AlarmsChanged;  // a form closed: the scan meets the damage
+         },
+         "Alarms Stopped",
+         {},
+         QDateTime(QDate(2026, 12, 9), QTime(10, 1))},
+        {"midnight",
+         QDateTime(QDate(2026, 12, 9), QTime(23, 59, 50)),
+         [&] {
+             setting("Main", "Log_Activity", "C");
+             alarmOn(QDate(2026, 12, 10), QTime(0, 3), "M", "After midnight");  // fires 00:01:58 -> 00:02:00
+         },
+         [this] {
+             // The log cannot be written from now on: midnight's lines fail.
+             ASSERT_TRUE(QFile::remove(kit.folder("Vendrolix Activity.log")));
+             ASSERT_TRUE(QDir(kit.folder()).mkdir("Vendrolix Activity.log"));
+         },
+         "",
+         {{"AlarmWnd", "00:01:55"}},
+         QDateTime(QDate(2026, 12, 10), QTime(0, 3))},
+    };
+    owner();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stubAll({"AlarmWnd", "WarningWnd"});
+        started.clear();
+        setting("Main", "Vendrolix:Running", "No");
+        c.prepare();
+        kit.clock().set(c.start);
+        startFrame();
+        ASSERT_TRUE(kit.isOpen("Main"));
+        kit.wait(1000);
+        if (c.meanwhile)
+            c.meanwhile();
+        const size_t boxesBefore = kit.boxes().size();
+        std::vector<std::pair<QString, QString>> opened;
+        QString lastTitle = frame().window().title();
+        int titleSteps = 0;
+        while (ven::clock().now() < c.end) {
+            kit.wait(1000);
+            for (size_t i = opened.size(); i < started.size(); ++i)
+                opened.emplace_back(started[i].first, formatTime(ven::clock().time(), u"T04"));
+            if (frame().window().title() != std::exchange(lastTitle, frame().window().title()))
+                ++titleSteps;
+            if (opened.size() > c.windows.size())
+                break;
+        }
+        std::vector<std::pair<QString, QString>> expected;
+        for (const auto& [procedure, at] : c.windows)
+            expected.emplace_back(procedure, at);
+        EXPECT_EQ(opened, expected);
+        EXPECT_GT(titleSteps, 55) << "the title clock went on";
+        // Each box the heartbeat raised stood without a wait.
+        bool raised = false;
+        for (size_t i = 0; i < kit.boxes().size(); ++i) {
+            const MessageBoxRequest& b = kit.boxes()[i];
+            if (b.caption == c.caption && (i >= boxesBefore || c.meanwhile == nullptr))
+                raised = true;
+            if (i >= boxesBefore) {
+                EXPECT_FALSE(b.waits) << b.caption.toStdString() << ": " << b.text.toStdString();
+            }
+        }
+        EXPECT_TRUE(raised) << "the box \"" << c.caption << "\"";
+        EXPECT_EQ(noWaitFaults(), QStringList());
+        frame().close(RequestCancelled);
+        kit.settle();
+        clearProcedures();
+        setDaylightSavingZone({});
+        setting("Main", "Log_Activity", "");
+        QDir(kit.folder()).rmdir("Vendrolix Activity.log");
+        Store::instance().closeIdle();
+        QFile::remove(Store::instance().pathOf(VenAlarm));  // the damaged one too
+        setting("Data Files", VenAlarm.diskName().toUtf8().constData(), "");  // made anew without a question
+        {
+            Context ctx;
+            KeyedFile& dls = ctx.file(Ven_DLS);
+            ASSERT_TRUE(dls.open().ok());
+            dls.set(DLS::DATE_KEY);
+            while (dls.next().ok())
+                ASSERT_TRUE(dls.remove().ok());
+        }
+        resetFrameGlobals();
+        forgetToldCauses();
+    }
+}
+
 TEST_F(Frame, ClosingIsRefusedWhileAFormIsOpen)
 {
     owner();
@@ -720,7 +878,7 @@ TEST_F(Frame, ALogThatCannotBeWrittenIsToldOnce)
     for (const MessageBoxRequest& b : kit.boxes())
         told << b.text;
     const QString log = QDir(kit.folder()).filePath("Vendrolix Activity.log");
-    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + log, "Write Error: " + log + ": Is a directory"}));
+    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + log, "Write Error: " + log + ": " + systemError(EISDIR)}));
 }
 
 TEST_F(Frame, ASettingsFileThatCannotBeWrittenIsToldOnceAndTheGuardSaysSo)

@@ -4,11 +4,14 @@
 #include "E2eKit.h"
 #include "Seeds.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -176,4 +179,287 @@ TEST(AlarmsE2e, EveryAlarmOwedAfterAStallShowsItsOwnAlarm)
                 << kit.log().toStdString();
         EXPECT_TRUE(kit.running());
     }
+}
+
+namespace {
+
+// The frame's clock as its title shows it ("hh:mm:ss"), empty before the frame is up.
+QString frameTime(const E2eKit& kit)
+{
+    const Found f = kit.frame();
+    return f ? f.title().left(8) : QString();
+}
+
+// Watches a running program: the alarm windows by the inspector's id with
+// the frame's time at which each was first seen, and whether a box stood
+// and the title clock moved on at every look.
+struct Watch {
+    std::map<QString, std::pair<QString, QString>> windows;  // id -> procedure, first seen at
+    QString lastTime;
+    int steps = 0;        // title changes seen
+    bool boxAlways = true;
+
+    void look(const E2eKit& kit, const QString& box = {})
+    {
+        bool boxShown = box.isEmpty();
+        for (const QJsonValue& v : kit.windows()) {
+            const QJsonObject o = v.toObject();
+            const QString procedure = o.value("procedure").toString();
+            if (procedure == "AlarmWnd" || procedure == "WarningWnd")
+                windows.try_emplace(o.value("id").toString(), procedure, frameTime(kit));
+            if (!box.isEmpty() && o.value("title").toString() == box && o.value("class").toString() == "QMessageBox")
+                boxShown = true;
+        }
+        boxAlways = boxAlways && boxShown;
+        const QString t = frameTime(kit);
+        if (!t.isEmpty() && t != lastTime) {
+            lastTime = t;
+            ++steps;
+        }
+    }
+    // Looks until the frame's time reaches `until` ("hh:mm:ss" of the same day) or `ms` pass.
+    void until(const E2eKit& kit, const QString& until, const QString& box = {}, int ms = 120000)
+    {
+        kit.waitFor([&] {
+            look(kit, box);
+            return lastTime >= until && lastTime < QStringLiteral("23:00:00");
+        }, "the frame's clock at " + until, ms);
+    }
+    std::vector<std::pair<QString, QString>> opened() const
+    {
+        std::vector<std::pair<QString, QString>> v;
+        for (const auto& [id, seen] : windows)
+            v.push_back(seen);
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return v;
+    }
+};
+
+// A log line's time ("hh:mm:ss") for the first line holding `text`, empty when none.
+QString loggedAt(const QString& log, const QString& text)
+{
+    for (const QString& line : log.split("\r\n"))
+        if (line.contains(text))
+            return line.left(8);
+    return {};
+}
+
+void putAlarmOn(Context& ctx, int nbr, int32_t date, int32_t time, int32_t warning, const char* kind,
+                const QString& action, const QString& sound, const char* dow = "N")
+{
+    putRecord(ctx, VenAlarm, [&](Record& r) {
+        r.set(ALA::NBR, nbr);
+        r.set(ALA::DATE, date);
+        r.set(ALA::TIME, time);
+        r.set(ALA::WARNING, warning);
+        r.set(ALA::MESSAGE, kind);
+        r.set(ALA::DOW, dow);
+        r.set(ALA::LOG, 1);
+        r.set(ALA::ACTION, action);
+        r.set(ALA::SOUND, sound);
+    });
+}
+
+// The time zone of the programs a test starts, put back afterwards.
+struct Zone {
+    QByteArray old = qgetenv("TZ");
+    explicit Zone(const char* tz) { qputenv("TZ", tz); tzset(); }
+    ~Zone()
+    {
+        if (old.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", old);
+        tzset();
+    }
+};
+
+bool within(const QString& at, const QString& from, const QString& to)
+{
+    return at >= from && at <= to;
+}
+
+} // namespace
+
+// The spring switch in Europe/Berlin with a change stored for it: the box
+// that says the zone switches itself stays open for minutes while the title
+// clock goes on and every alarm fires on time and once, the one of the
+// skipped hour (02:31) at 03:00:00. The heartbeat aborts the program if it
+// ever waits.
+TEST(AlarmsE2e, TheSpringSwitchsBoxWaitsWhileTheClockAndTheAlarmsGoOn)
+{
+    Zone berlin("Europe/Berlin");
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.guardHeartbeat();
+    const int32_t day = dayNumber(2027, 3, 28);
+    kit.seed([&] {
+        Context ctx;
+        putRecord(ctx, Ven_DLS, [&](Record& r) {
+            r.set(DLS::DATE, day);
+            r.set(DLS::TIME, timeValue(2, 0, 0));
+            r.set(DLS::CHANGE, 360001);
+            r.set(DLS::PLUSMINUS, "+");
+        });
+        putAlarmOn(ctx, 1, day, timeValue(2, 31, 0), 0, "M", "Skipped hour", "", "0");
+        putAlarmOn(ctx, 2, day, timeValue(3, 2, 0), 0, "A", "spring-command", "true");
+    });
+    kit.start(QStringLiteral("2027-03-28 01:59:00 x10"));
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    Watch w;
+    w.until(kit, "03:00:10");
+    ASSERT_TRUE(kit.window("Daylight Saving Time")) << "the zone's box";
+    w.boxAlways = true;
+    w.until(kit, "03:05:00", "Daylight Saving Time");
+    EXPECT_TRUE(w.boxAlways) << "the box waited all along";
+    EXPECT_GT(w.steps, 100) << "the title clock went on";
+    const auto opened = w.opened();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, "AlarmWnd");
+    EXPECT_TRUE(within(opened[0].second, "03:00:00", "03:00:02")) << opened[0].second.toStdString();
+    EXPECT_EQ(opened[1].first, "WarningWnd");
+    EXPECT_TRUE(within(opened[1].second, "03:01:58", "03:02:00")) << opened[1].second.toStdString();
+    const QString log = kit.log();
+    EXPECT_EQ(log.count("true spring-command"), 1) << log.toStdString();
+    EXPECT_TRUE(within(loggedAt(log, "true spring-command"), "03:02:00", "03:02:01")) << log.toStdString();
+    EXPECT_EQ(log.count("02.31 Skipped hour"), 1) << "its window closed once";
+    EXPECT_TRUE(kit.window("Daylight Saving Time")) << "still waiting";
+    EXPECT_TRUE(kit.running());
+}
+
+// The alarm file is damaged while the program runs, shortly before
+// midnight: its box waits while the clock, midnight's work and the log go on.
+TEST(AlarmsE2e, ADamagedAlarmFilesBoxWaitsWhileMidnightPasses)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.guardHeartbeat();
+    kit.setIni("Main", "Log_Activity", "C");
+    kit.seed([] {
+        Context ctx;
+        putAlarmOn(ctx, 1, dayNumber(2026, 12, 11), timeValue(9, 0, 0), 0, "M", "Tomorrow", "");
+    });
+    kit.start(QStringLiteral("2026-12-10 23:58:30 x10"));
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    {
+        QFile f(kit.folder("VenAlarm.tps"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(QByteArray(f.size(), 'x'));
+    }
+    // The frame sees the file change and rescans within seconds.
+    ASSERT_TRUE(kit.waitWindow("Alarms Stopped", 10000));
+    Watch w;
+    kit.waitFor([&] {
+        w.look(kit, "Alarms Stopped");
+        return w.lastTime >= "00:01:00" && w.lastTime < "12:00:00";
+    }, "the frame's clock past midnight", 60000);
+    EXPECT_TRUE(w.boxAlways) << "the box waited all along";
+    EXPECT_GT(w.steps, 30) << "the title clock went on";
+    QFile log(kit.folder("Vendrolix Activity.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(" >>> Midnight <<"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("Friday 11 December 2026")) << text.toStdString();
+    EXPECT_TRUE(kit.running());
+}
+
+// SIGTERM (a log-out, a shutdown) while a command alarm counts down: the
+// program ends in order and runs nothing; the next start logs it missed.
+TEST(AlarmsE2e, ATermSignalWhileACommandCountsDownRunsNothing)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    kit.guardHeartbeat();
+    const QString ran = kit.folder("ran");
+    kit.seed([&] {
+        Context ctx;
+        putAlarmOn(ctx, 1, dayNumber(2026, 12, 10), timeValue(10, 5, 0), 18001, "A", ran, "touch");
+    });
+    kit.start(QStringLiteral("2026-12-10 10:00:00 x10"));
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    ASSERT_TRUE(kit.waitWindow("WarningWnd", 30000));
+    ASSERT_EQ(::kill(pid_t(kit.pid()), SIGTERM), 0);
+    kit.expectOrderlyEnd();
+    EXPECT_FALSE(QFile::exists(ran)) << "the command ran at the end";
+    EXPECT_FALSE(kit.log().contains("touch")) << kit.log().toStdString();
+    int stored = 0;
+    kit.seed([&] {
+        Context ctx;
+        KeyedFile& f = ctx.file(VenAlarm);
+        ASSERT_TRUE(f.open().ok());
+        stored = int(f.records());
+    });
+    EXPECT_EQ(stored, 1) << "the alarm stays owed";
+
+    kit.start(QStringLiteral("2026-12-10 10:20:00"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.log().contains("Missed alarm: 2026-12-10 10.05 touch"); },
+                            "the missed alarm's log line"));
+    EXPECT_FALSE(QFile::exists(ran));
+}
+
+// Two copies on one folder: an alarm changed elsewhere shows at its new
+// time only, and a command alarm runs once, in the copy that takes it
+// first. Each copy's fake clock starts when it does, so the copy started
+// first runs ahead: it shows the message alarm (and moves it on, which the
+// other copy follows); neither shows it at its old time.
+TEST(AlarmsE2e, TwoCopiesShowAChangedAlarmAtItsNewTimeAndRunACommandOnce)
+{
+    E2eKit lead;
+    lead.prepareFolder();
+    lead.guardHeartbeat();
+    E2eKit other;
+    other.shareFolderOf(lead);
+    other.guardHeartbeat();
+    const int32_t day = dayNumber(2026, 12, 10);
+    lead.seed([&] {
+        Context ctx;
+        putAlarmOn(ctx, 1, day, timeValue(10, 9, 0), 0, "M", "Moved", "");  // its window at 10:07:55
+        putAlarmOn(ctx, 2, day, timeValue(10, 4, 0), 0, "A", "two-copies", "true");
+    });
+    lead.start(QStringLiteral("2026-12-10 10:02:00 x10"));
+    ASSERT_TRUE(lead.waitFor([&] { return bool(lead.frame()); }, "the first copy's frame"));
+    lead.setIni("Main", "Vendrolix:Running", "No");  // the second copy starts without the question
+    other.start(QStringLiteral("2026-12-10 10:02:00 x10"));
+    ASSERT_TRUE(other.waitFor([&] { return bool(other.frame()); }, "the second copy's frame"));
+    Watch wl, wo;
+    lead.waitFor([&] {
+        wl.look(lead);
+        wo.look(other);
+        return wl.lastTime >= "10:04:30";
+    }, "the first copy at 10:04:30", 60000);
+    // The alarm is changed from 10:09 to 10:12 (its window from 10:10:55).
+    lead.seed([&] {
+        Context ctx;
+        KeyedFile& f = ctx.file(VenAlarm);
+        ASSERT_TRUE(f.open().ok());
+        f.rec().clear();
+        f.rec().set(ALA::NBR, 1);
+        ASSERT_TRUE(f.get(ALA::NBR_KEY).ok());
+        f.rec().set(ALA::TIME, timeValue(10, 12, 0));
+        ASSERT_TRUE(f.put().ok());
+    });
+    lead.waitFor([&] {
+        wl.look(lead);
+        wo.look(other);
+        return wl.lastTime >= "10:12:30" && wo.lastTime >= "10:12:30";
+    }, "both copies at 10:12:30", 90000);
+    for (const Watch* w : {&wl, &wo}) {
+        SCOPED_TRACE(w == &wl ? "the first copy" : "the second copy");
+        std::vector<QString> messages;
+        QString seen;
+        for (const auto& [procedure, at] : w->opened()) {
+            seen += procedure + ' ' + at + "; ";
+            if (procedure == "AlarmWnd")
+                messages.push_back(at);
+        }
+        if (w == &wl) {
+            ASSERT_EQ(messages.size(), 1u) << seen.toStdString();
+        }
+        ASSERT_LE(messages.size(), 1u) << seen.toStdString();
+        for (const QString& at : messages)
+            EXPECT_TRUE(within(at, "10:10:55", "10:11:01")) << seen.toStdString();
+    }
+    EXPECT_EQ(lead.log().count("true two-copies"), 1) << lead.log().toStdString();
+    EXPECT_TRUE(lead.running());
+    EXPECT_TRUE(other.running());
 }

@@ -252,6 +252,8 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("LD_PRELOAD", preload.isEmpty() ? faketime : preload + ':' + faketime);
     env.insert("FAKETIME", "@" + fakeTime);
     env.insert("FAKETIME_DONT_RESET", "1");
+    if (guardHeartbeat_)
+        env.insert("VENDROLIX_NO_WAIT_GUARD", "abort");
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(folder());
     program_->setProcessChannelMode(QProcess::MergedChannels);

@@ -95,6 +95,10 @@ public:
     // One settings entry in "Vendrolix.ini".
     void setIni(const QString& section, const QString& entry, const QString& value);
 
+    // From the next start on, the program aborts (a crash the test sees) as
+    // soon as its heartbeat would wait for a person (platform/NoWait.h).
+    void guardHeartbeat() { guardHeartbeat_ = true; }
+
     // --- the program ---
     // Starts the program in the folder at `fakeTime` ("yyyy-MM-dd hh:mm:ss",
     // the clock running from there) and waits until it answers.
@@ -209,6 +213,7 @@ private:
     std::unique_ptr<QProcess> program_;
     std::function<void()> become_;
     QString home_;
+    bool guardHeartbeat_ = false;
 };
 
 } // namespace ven::e2e

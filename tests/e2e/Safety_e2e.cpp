@@ -55,8 +55,7 @@ TEST(FullDiskE2e, AFailedSettingsWriteIsToldOnceAndTheOldFileStaysWhole)
 {
     E2eKit kit;
     ven::test::FullDisk disk(kit.folder(), 16 * 1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     kit.prepareFolder();
     seedSmallDataSet(kit);
     kit.start();

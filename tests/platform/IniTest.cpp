@@ -176,8 +176,7 @@ TEST_F(Ini, UnsafeNamesAndValuesAreRefused)
 TEST_F(Ini, FullDiskKeepsTheOldFileWhole)
 {
     test::FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     const QString ini = disk.filePath("Vendrolix.ini");
     QByteArray old = "[Paths]\nProgram_Path=/home/ven\nBackUp_Path=/media/backup\n[Main]\nVendrolix:Running=Yes\n";
     {

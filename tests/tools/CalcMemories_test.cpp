@@ -26,10 +26,8 @@ TEST(CalcCurrencyKeys, FacesTipsAndRatesFromTheRecords)
     addCalcRecord("E", 4, "Yen", 0, kDay, kTime);
     calc.kit.start([] { return makeCalculatorWnd({}); });
 
-    // The missing fifth record is told; the others open quietly.
-    ASSERT_EQ(calc.kit.boxes().size(), 1u);
-    EXPECT_EQ(calc.kit.boxes()[0].text, "Record Not Found Currency 5");
-    EXPECT_EQ(calc.kit.boxes()[0].caption, "");
+    // A rate not defined yet is no failure: its key shows "?" and no box.
+    EXPECT_TRUE(calc.kit.boxes().empty());
 
     struct Face {
         const char* key;

@@ -3,6 +3,7 @@
 // division by zero, results that are no number, the "#" display, typed
 // display text, the keyboard, Copy and the settings it keeps.
 #include "CalcKit.h"
+#include "SystemError.h"
 
 #include "core/FrameSettings.h"
 
@@ -10,6 +11,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
 
 namespace ven::test {
 namespace {
@@ -246,6 +250,33 @@ TEST(CalculatorWnd, DecimalsAndMemoryAreKeptInTheSettings)
     EXPECT_EQ(calc.display(), "4.695");
 }
 
+// In a language whose decimal mark is a comma, as the program runs for a
+// German user (Qt takes the user's locale for the C library), numbers are
+// read, shown and kept with a point all the same.
+TEST(CalculatorWnd, NumbersKeepTheirPointInALanguageWithADecimalComma)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "CI installs the de_DE.UTF-8 locale";
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    }
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{before};
+    CalcKit calc;
+    calc.open();
+    calc.keys("1 2 . 5 + 0 . 7 5 =");
+    EXPECT_EQ(calc.display(), "13.25");
+    calc.keys("3 . 2 5 M");
+    calc.kit.press(kCalc, "Close");
+    EXPECT_EQ(readIni(ProgramIni(), "Main", "Memory", {}), "3.25");
+    calc.open();
+    calc.keys("MR * 2 =");
+    EXPECT_EQ(calc.display(), "6.5");
+}
+
 // Two copies on one folder: a memory the other copy saved while this
 // calculator was open stays when this one left its memory alone.
 TEST(CalculatorWnd, ClosingKeepsTheMemoryAnotherCopySavedMeanwhile)
@@ -301,10 +332,9 @@ TEST(CalculatorWnd, ATapeThatCannotBeWrittenIsReportedAndTheCalculatorGoesOn)
     // Told once, not at every line of the tape.
     QStringList told;
     for (const MessageBoxRequest& b : calc.kit.boxes())
-        if (!b.text.startsWith("Record Not Found"))  // the currency keys without records
-            told << b.text;
+        told << b.text;
     const QString tape = QDir(calc.kit.folder()).filePath("CalcTape.txt");
-    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + tape, "Write Error: " + tape + ": Is a directory"}));
+    EXPECT_EQ(told, (QStringList{"File could NOT be opened: " + tape, "Write Error: " + tape + ": " + systemError(EISDIR)}));
 }
 
 TEST(CalculatorWnd, ASecondStartBringsTheOpenOneForward)
