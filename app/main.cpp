@@ -44,6 +44,14 @@ int main(int argc, char** argv)
     // Ended from outside (kill, Ctrl+C): as orderly as the frame's close.
     ven::EndOnSignals();
     ven::InitDataFiles();
+    // A folder that a newer version has used is left to it, untouched.
+    if (const QString newer = ven::Store::instance().newerFile(); !newer.isEmpty()) {
+        ven::messageBox(QStringLiteral("%1 was made by a newer version of Vendrolix.|This version cannot read it and has "
+                                       "changed nothing in the folder: start the newer version.")
+                            .arg(QDir::toNativeSeparators(newer)),
+                        QStringLiteral("Error!"), ven::Icon::Stop);
+        return 1;
+    }
     ven::AskBeforeRemakingMissingFiles();
     ven::DefineProcedures();
     ven::setInspectorStart([](const QString& name, uint8_t request, const QString& parameter) {

@@ -4,6 +4,7 @@
 
 #include "core/ActivityLog.h"
 #include "data/Dictionary.h"
+#include "platform/BackupSets.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
@@ -504,7 +505,8 @@ void ScanAlarms(Context& ctx, int32_t today, int32_t now)
     if (!AlarmFileError.isEmpty())
         tellOnce(QStringLiteral("alarm file\n") + AlarmFileError,
                  {AlarmFileError + QStringLiteral(".|Vendrolix goes on without alarms until the file is repaired or "
-                                                  "restored from a backup.")},
+                                                  "restored from a backup.|")
+                  + restoreAdvice(Store::instance().pathOf(VenAlarm))},
                  QStringLiteral("Alarms Stopped"), Icon::Exclamation);
     AlarmsChanged = 0;
     ClosedAlarmNbr = 0;

@@ -10,9 +10,11 @@
 
 #include "core/ActivityLog.h"
 #include "core/FrameSettings.h"
+#include "core/FreshTextFile.h"
 #include "core/Globals.h"
 #include "core/OwnerProfile.h"
 #include "data/Dictionary.h"
+#include "platform/BackupSets.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/ErrorReporter.h"
@@ -20,7 +22,9 @@
 #include "platform/PasswordHash.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Procedure.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Shell.h"
 
 #include <QDir>
@@ -28,7 +32,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace ven {
@@ -59,21 +65,14 @@ const WindowDef kBackUpDef{
          .closes = RequestCancelled},
     }};
 
-// Copies a plain file through a temporary name renamed into place.
+// Copies a plain file into the set, made there as a new file of the set's
+// folder (its sharing), through a temporary name renamed into place.
 bool copyFile(const QString& from, const QString& to, QString* error)
 {
-    const QString part = to + ".part";
-    QFile::remove(part);
-    if (!QFile::copy(from, part)) {
-        *error = QStringLiteral("cannot copy ") + from;
-        return false;
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(part);
-        *error = QStringLiteral("cannot write ") + to;
-        return false;
-    }
-    return true;
+    const QString why = replaceWithCopy(to, from);
+    if (!why.isEmpty())
+        *error = QStringLiteral("cannot copy %1 to %2: %3").arg(from, to, why);
+    return why.isEmpty();
 }
 
 class BackUpWnd : public WindowController {
@@ -125,9 +124,16 @@ private:
         if (backupPathRefused(target_))
             return failed(kBackupInProgram + " \"" + target_ + "\" leads to " + resolvedPath(target_)
                           + ". Choose another folder in File -> Configure.");
-        if (!QDir().mkpath(target_))
-            return failed(QStringLiteral("The folder cannot be made. Choose another folder in File -> Configure."));
+        if (!makeFolders(target_))
+            return failed(QStringLiteral("The folder cannot be made (") + QString::fromLocal8Bit(std::strerror(errno))
+                          + "). Choose another folder in File -> Configure.");
         removePieces();
+        // The set is marked unfinished until its last file is in: a set
+        // that a failure or a kill leaves part new, part old, says so.
+        mark_ = QDir(target_).filePath(kUnfinishedSetMark);
+        wasUnfinished_ = QFileInfo::exists(mark_);
+        if (const LineResult marked = markUnfinished({}); !marked.ok())
+            return failed(QStringLiteral("the set cannot be marked as being written: ") + marked.messages.join(' '));
         // The data files, each by the engine; then, for All, the rest of the
         // program folder but the backup sets.
         QStringList dataFiles;
@@ -198,7 +204,7 @@ private:
             const bool settings = real == resolvedPath(ProgramIni());
             steps_.push_back([from, to, settings]() -> std::optional<QString> {
                 QString error;
-                QDir().mkpath(QFileInfo(to).absolutePath());
+                makeFolders(QFileInfo(to).absolutePath());
                 if (!copyFile(from, to, &error))
                     return error;
                 if (settings && !writeIni(to, "Main", "Vendrolix:Running", "No", &error))
@@ -244,8 +250,11 @@ private:
             steps_.clear();
             return failed(error);
         }
+        replaced_ = true;
         if (!steps_.empty())
             return;
+        if (!QFile::remove(mark_))
+            return failed(QStringLiteral("its mark %1 cannot be removed").arg(QDir::toNativeSeparators(mark_)));
         setTimer(0);
         const QDateTime now = clock().now();
         writeIni(ProgramIni(), "Main", "BackUp_Set", QString::number(newSet_));
@@ -255,19 +264,44 @@ private:
         close(RequestCompleted);
     }
 
-    // The set stays as it was: the next backup writes the same set again.
+    // The bookkeeping stays: the next backup writes the same set again. A
+    // set that this run changed keeps its mark, with the reason; one that
+    // it did not change is as it was.
     void failed(const QString& error)
     {
         setTimer(0);
         running_ = false;
         log(" BackUp FAILED: " + error);
+        if (!mark_.isEmpty())  // the set was begun (never a refused path)
+            removePieces();
+        QString unfinished;
+        if (replaced_ || wasUnfinished_) {
+            markUnfinished(error);
+            unfinished = QStringLiteral("The set %1 is unfinished and marked so: do not restore from it.|")
+                             .arg(QDir::toNativeSeparators(target_));
+        } else if (!mark_.isEmpty()) {
+            QFile::remove(mark_);
+        }
         // Only a set that was written whole before is named as kept.
         const QString last = path_ + "#" + QString::number(set_);
         const bool kept = (set_ == 1 || set_ == 2) && set_ != newSet_ && QFileInfo(last).isDir();
-        messageBox("BackUp to " + target_ + " FAILED!|" + error + "|"
+        messageBox("BackUp to " + target_ + " FAILED!|" + error + "|" + unfinished
                        + (kept ? "The last good set " + last + " is kept." : QStringLiteral("There is no earlier backup set.")),
                    QStringLiteral("Error!"), Icon::Stop);
         close(RequestCancelled);
+    }
+
+    // The set's mark: when it was begun and, after a failure, why it stopped.
+    LineResult markUnfinished(const QString& why) const
+    {
+        const QDateTime now = clock().now();
+        QStringList text{QStringLiteral("This backup set was begun on %1 at %2 and is not finished.")
+                             .arg(formatDate(dayNumber(now), u"D06-"), formatTime(timeValue(now), u"T04.")),
+                         QStringLiteral("Do not restore from it: restore from the other set, %1.")
+                             .arg(QDir::toNativeSeparators(path_ + "#" + QString::number(newSet_ == 1 ? 2 : 1)))};
+        if (!why.isEmpty())
+            text << QStringLiteral("It stopped: ") + why;
+        return WriteTextLinesAfresh(mark_, text);
     }
 
     static void log(const QString& text)
@@ -276,9 +310,11 @@ private:
             TellLineResult(ActivityLogLine(text.mid(1)));  // after the time and its blank
     }
 
-    QString path_, target_;
+    QString path_, target_, mark_;
     int set_ = 0, newSet_ = 0;
     bool running_ = false;
+    bool replaced_ = false;       // a file of the set was written in this run
+    bool wasUnfinished_ = false;  // the set carried the mark before this run
     // Each step: nothing while it goes on, then its error or an empty text.
     std::vector<std::function<std::optional<QString>()>> steps_;
     std::unique_ptr<Context> ctx_;

@@ -17,6 +17,7 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SettingsFile.h"
 #include "platform/Shell.h"
 
@@ -666,8 +667,9 @@ private:
             return;
         applySaved(saved);
         ConfigChanged = 1;  // the frame reads the settings again
-        QDir().mkpath(backup_ + QStringLiteral("#1"));
-        QDir().mkpath(backup_ + QStringLiteral("#2"));
+        // A set folder that cannot be made now is told by the backup run.
+        makeFolders(backup_ + QStringLiteral("#1"));
+        makeFolders(backup_ + QStringLiteral("#2"));
         if (!writeOwnerProfile(owner_, &openedOwner_))
             messageBox(QStringLiteral("The personal information could not be saved to ") + ownerProfileFile(),
                        QStringLiteral("Error!"), Icon::Stop);

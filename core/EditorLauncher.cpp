@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Shell.h"
 
 #include <QFile>
@@ -46,12 +47,13 @@ bool makeMissingTextFile(const QString& file, const QString& builtIn)
         return true;
     bool made = false;
     if (!builtIn.isEmpty() && QFile::copy(builtIn, file)) {
-        // A copy of a resource is read-only; the user's copy is to be edited, and
-        // is private like every other file of the program.
-        made = QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        // A copy of a resource is read-only; the user's copy is to be edited,
+        // and is made as every other file of the program in its folder.
+        made = shareAsNewFile(file);
     } else {
         QFile f(file);
-        made = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || QFileInfo::exists(file);
+        made = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && shareLikeFolder(f.handle(), QFileInfo(file).absolutePath());
+        made = made || (!f.isOpen() && QFileInfo::exists(file));  // another copy made it meanwhile
     }
     if (!made)
         messageBox(file + "|File could NOT be opened", "Error!", Icon::Stop);

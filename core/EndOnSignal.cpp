@@ -84,7 +84,7 @@ void EndFromOutside()
     // The other windows first, so that the frame's close finds no form open.
     WindowController::endOthers(WindowController::find(QStringLiteral("Main")));
     if (runningMarked)
-        writeIniTold(ProgramIni(), "Main", "Vendrolix:Running", "No");
+        ClearRunningMark();
     if (Log_Activity != u"N" && !CurrentUser.isEmpty())
         TellLineResult(ActivityLogLine("Logout: " + CurrentUser + " (" + Program_Path + ")"));
     WindowController::endOthers(nullptr);

@@ -17,7 +17,7 @@ namespace ven {
 
 void EndSessionLogout()
 {
-    writeIniTold(ProgramIni(), "Main", "Vendrolix:Running", "No");
+    ClearRunningMark();
     if (Log_Activity.trimmed() != u"N") {
         // The log folder as the settings file has it now; a blank entry
         // means the folder the program is using.

@@ -6,6 +6,7 @@
 #include "platform/TellOnce.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cstdlib>
 
@@ -27,9 +28,19 @@ void HaltProgram()
         std::exit(0);
 }
 
+void ClearRunningMark()
+{
+    const QString ini = ProgramIni();
+    QString why;
+    if (!writeIniEvenWhenFull(ini, QStringLiteral("Main"), QStringLiteral("Vendrolix:Running"), QStringLiteral("No"),
+                              &why))
+        tellOnce(settingsFailureCause(ini, why),
+                 {QStringLiteral("Write Error: ") + QDir::toNativeSeparators(ini) + QStringLiteral(": ") + why});
+}
+
 void HaltNotRunning()
 {
-    writeIniTold(ProgramIni(), "Main", "Vendrolix:Running", "No");
+    ClearRunningMark();
     HaltProgram();
 }
 

@@ -14,6 +14,10 @@ void HaltProgram();
 // in Program_Path's settings file), then halts.
 void HaltNotRunning();
 
+// Marks the program as no longer running, on a full disk too (else the next
+// start would warn of a copy that does not run); a failure is told once.
+void ClearRunningMark();
+
 // Ends the program's event loop with `code` once the frame has closed,
 // whatever other windows are still open: they are not asked to close (a
 // window that refuses its close would otherwise keep the program alive).

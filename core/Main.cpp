@@ -672,7 +672,7 @@ bool Main::closeRequested()
     applyCommandStates();
     // Every other window closes through its own steps before the frame's.
     endOthers(this);
-    writeIniTold(ProgramIni(), "Main", "Vendrolix:Running", "No");
+    ClearRunningMark();
     writeIniTold(ProgramIni(), "Main", "Maximize", "Yes");
     if (Log_Activity != u"N")
         TellLineResult(ActivityLogLine("Logout: " + CurrentUser + " (" + Program_Path + ")"));
@@ -794,7 +794,7 @@ void Main::runCommand(const char* procedure, int howValue, const QString& parame
         const bool defined = procedureDefined(procedure);
         if (startProcedure(procedure, parameter) == 0 && defined && act == FrameAction::ExitOrEnd) {
             // The user can always leave: without a thread for the question the program ends.
-            writeIniTold(ProgramIni(), "Main", "Vendrolix:Running", "No");
+            ClearRunningMark();
             close(RequestCancelled);
             return;
         }

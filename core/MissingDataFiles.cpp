@@ -2,6 +2,7 @@
 #include "core/MissingDataFiles.h"
 
 #include "core/FrameSettings.h"
+#include "platform/BackupSets.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
 #include "platform/KeyedFile.h"
@@ -14,7 +15,7 @@ namespace ven {
 
 void AskBeforeRemakingMissingFiles()
 {
-    Store::instance().setRemakeQuestion([](const FileDef& def, const QString& path) {
+    Store::instance().setRemakeQuestion([](const FileDef&, const QString& path) {
         // Asked once a run: a window whose instances open the file twice,
         // or a second window, meets the answer given.
         static QSet<QString> keptMissing;
@@ -24,14 +25,10 @@ void AskBeforeRemakingMissingFiles()
         // missing for now, and the one who opens it next is asked.
         if (NoWaitScope::active())
             return false;
-        const QString backup = readIni(ProgramIni(), "Paths", "BackUp_Path", {}).trimmed();
-        const QString sets = backup.isEmpty() ? QStringLiteral("your last backup set")
-                                              : QStringLiteral("your last backup set (%1#1 or %1#2)")
-                                                    .arg(QDir::toNativeSeparators(backup));
         const int answer = messageBox(
-            QStringLiteral("%1 is missing.|It was made in this folder before and may have held records: copy %2 back "
-                           "from %3 before you go on.||Make it again, empty, now?")
-                .arg(QDir::toNativeSeparators(path), def.diskName(), sets),
+            QStringLiteral("%1 is missing.|It was made in this folder before and may have held records. %2||Make it "
+                           "again, empty, now?")
+                .arg(QDir::toNativeSeparators(path), restoreAdvice(path)),
             QStringLiteral("Data File Missing"), Icon::Exclamation, QStringLiteral("&Yes|&No"), 2);
         if (answer == 1)
             return true;

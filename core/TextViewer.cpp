@@ -2,12 +2,15 @@
 #include "core/TextViewer.h"
 
 #include "platform/Inspector.h"
+#include "platform/TellOnce.h"
 #include "platform/ReportPages.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -391,7 +394,15 @@ bool TextViewerWnd::setUp()
 {
     chooseFile(file_, title_);
     window().setTitle(title_);
-    viewer_->open(file_);
+    // A missing file shows an empty list; one that is there but cannot be
+    // read (another user's, in a shared folder) is told, not shown empty.
+    if (!viewer_->open(file_) && QFileInfo::exists(file_)) {
+        QFile probe(file_);
+        probe.open(QIODevice::ReadOnly);
+        tellOnce(QStringLiteral("unreadable text\n") + file_,
+                 {QStringLiteral("%1 cannot be read: %2.").arg(QDir::toNativeSeparators(file_), probe.errorString())},
+                 QStringLiteral("Error!"), Icon::Stop);
+    }
     return true;
 }
 

@@ -290,7 +290,10 @@ int readIniInt(const QString& file, const QString& section, const QString& entry
     return value == missing ? def : leadingInt(value);
 }
 
-bool writeIni(const QString& file, const QString& section, const QString& entry, const QString& value, QString* why)
+namespace {
+
+bool write(const QString& file, const QString& section, const QString& entry, const QString& value, QString* why,
+           QString (*replace)(const QString&, const QByteArray&))
 {
     const auto fail = [why](const QString& reason) {
         if (why)
@@ -330,12 +333,25 @@ bool writeIni(const QString& file, const QString& section, const QString& entry,
     if (!readBack || QByteArray(readBack) != trimmedBlanks(valueBytes))
         return fail(QStringLiteral("the entry [%1] %2 would not read back as written").arg(sec, key));
 
-    const QString error = replaceFile(path, updated);
+    const QString error = replace(path, updated);
     {
         std::lock_guard cacheLock(cacheMutex);
         cache.remove(path);
     }
     return error.isEmpty() || fail(QStringLiteral("it cannot be written: ") + error);
+}
+
+} // namespace
+
+bool writeIni(const QString& file, const QString& section, const QString& entry, const QString& value, QString* why)
+{
+    return write(file, section, entry, value, why, replaceFile);
+}
+
+bool writeIniEvenWhenFull(const QString& file, const QString& section, const QString& entry, const QString& value,
+                          QString* why)
+{
+    return write(file, section, entry, value, why, replaceFileEvenWhenFull);
 }
 
 } // namespace ven

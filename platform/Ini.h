@@ -37,4 +37,11 @@ int readIniInt(const QString& file, const QString& section, const QString& entry
 bool writeIni(const QString& file, const QString& section, const QString& entry, const QString& value,
               QString* why = nullptr);
 
+// writeIni for an entry that must reach the file even on a full disk (the
+// mark that the program no longer runs): when the disk has no room for the
+// temporary file and the new text is no longer than the old, the file is
+// rewritten in place.
+bool writeIniEvenWhenFull(const QString& file, const QString& section, const QString& entry, const QString& value,
+                          QString* why = nullptr);
+
 } // namespace ven

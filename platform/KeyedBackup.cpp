@@ -6,6 +6,7 @@
 #include "platform/KeyedEngine.h"
 
 #include "platform/Collation.h"
+#include "platform/PrivateFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,12 +46,16 @@ Status reindex(Connection& c, const FileDef& def)
             return withMessage(Status::fail(Err::Io, c.error()), 26, def);
         if (!c.exec("REINDEX " + c.table()))
             return withMessage(Status::fail(Err::Io, c.error()), 26, def);
+        if (!liftTripwire(c))
+            return withMessage(Status::fail(Err::Io, c.error()), 26, def);
         sqlite3_stmt* set = c.prepare("UPDATE " + c.table("ven_meta") + " SET collation = ?");
         const QByteArray name = collationName().toUtf8();
         if (!set)
             return withMessage(Status::fail(Err::Io, c.error()), 26, def);
         sqlite3_bind_text(set, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(set) != SQLITE_DONE)
+        const bool written = sqlite3_step(set) == SQLITE_DONE;
+        sqlite3_reset(set);
+        if (!written || !setTripwire(c))
             return withMessage(Status::fail(Err::Io, c.error()), 26, def);
         return {};
     });
@@ -153,7 +158,14 @@ struct BackupCopy::Work {
         if (check.valid())
             check.wait();
         if (!finished || !status.ok())
-            QFile::remove(tmp);
+            removeCopy();
+    }
+
+    // The copy and a journal that its connection may have left beside it.
+    void removeCopy() const
+    {
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
     }
 
     bool fail(const QString& why)
@@ -163,7 +175,10 @@ struct BackupCopy::Work {
         backup = nullptr;
         status = Status::fail(Err::Io, why);
         finished = true;
-        QFile::remove(tmp);
+        copy.finalize();
+        sqlite3_close(copy.db);
+        copy.db = nullptr;
+        removeCopy();
         return false;
     }
 
@@ -256,6 +271,12 @@ BackupCopy::BackupCopy(KeyedFile& file, const QString& path)
     w.copy.def = w.def;
     if (!openDatabase(w.copy, w.tmp, *w.def, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
         w.fail(w.copy.db ? w.copy.error() : QString("cannot create %1").arg(w.tmp));
+        return;
+    }
+    // The copy (and its journal after it) takes the sharing of the folder
+    // it is made in, not the mode of the file it copies.
+    if (!shareLikeFolder(w.tmp)) {
+        w.fail(QString::fromLocal8Bit(strerror(errno)));
         return;
     }
     // SQLite's online backup: a snapshot of the whole file, page by page

@@ -128,6 +128,23 @@ bool valueKeyEqual(const Value& a, const Value& b);
 const QByteArray& cipherKey();
 // A fingerprint of the declared schema.
 QByteArray schemaHash(const FileDef& def);
+// The file's format stamp (SQLite's user version): 0 for a file made
+// before files carried one. A build opens files of its own format and
+// older ones (and brings them to its own); a newer file it refuses,
+// changing nothing in it.
+constexpr int kFileFormat = 3;
+int fileFormat(Connection& c);
+// Why a file of a newer format is not opened.
+inline const QString kNewerFormat =
+    QStringLiteral("made by a newer version of Vendrolix, which this version cannot read: start the newer version");
+// Builds that came before the stamp do not read it. Each of them, opening
+// a file of another schema, rewrites the schema's fingerprint in ven_meta
+// first: a trigger there refuses that write with kNewerFormat, so that
+// their open fails with the message instead of reading keys built in
+// another order. This build lifts the trigger for its own writes of
+// ven_meta, in the same transaction.
+bool liftTripwire(Connection& c);
+bool setTripwire(Connection& c);
 // Makes the file's table and keys, or adds what a newer declaration has
 // beyond what the file holds.
 Status buildSchema(Connection& c, const FileDef& def, const QByteArray& hash);

@@ -510,6 +510,11 @@ public:
     // the others are swept. `removed` counts what was deleted.
     Status removeStalePlaceholders(int* removed = nullptr);
 
+    // The first file of the dictionary, in the store's folders, that a newer
+    // version of the program made (its format is newer than this build
+    // reads); empty when none is. Reads each file that exists, writes none.
+    QString newerFile() const;
+
     // Every file the store makes in a folder is noted in that folder's
     // settings ([Data Files] of "Vendrolix.ini"), so that a file which was
     // made there and is missing now (deleted, lost with a disk) is told,

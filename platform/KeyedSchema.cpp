@@ -134,7 +134,8 @@ const QByteArray& cipherKey()
 QByteArray schemaHash(const FileDef& def)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(QByteArrayLiteral("format 2"));  // 2: the placeholder table
+    // 2: the placeholder table; 3: the format stamp and ICU's order in keys.
+    h.addData("format " + QByteArray::number(kFileFormat));
     for (const FieldDef& f : def.fields)
         h.addData(QByteArray(f.name) + char(f.type) + QByteArray::number(f.size));
     for (const KeyDef& k : def.keys) {
@@ -193,12 +194,36 @@ Status buildSchema(Connection& c, const FileDef& def, const QByteArray& hash)
                        .arg(key.unique ? "UNIQUE " : "", indexName(def, int(k)), parts.join(", "),
                             key.optional ? " WHERE " + optionalCond(def, key) : QString());
         }
-        sql << "UPDATE ven_meta SET schema = '" + QString::fromLatin1(hash) + "'";
         for (const QString& s : sql)
             if (!c.exec(s))
                 return Status::fail(Err::Io, c.error());
+        if (!liftTripwire(c) || !c.exec("UPDATE ven_meta SET schema = '" + QString::fromLatin1(hash) + "'")
+            || !setTripwire(c) || !c.exec("PRAGMA user_version = " + QString::number(kFileFormat)))
+            return Status::fail(Err::Io, c.error());
         return Status{};
     });
+}
+
+int fileFormat(Connection& c)
+{
+    sqlite3_stmt* q = c.prepare("PRAGMA " + c.schema + ".user_version");
+    const int format = q && sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+    if (q)
+        sqlite3_reset(q);
+    return format;
+}
+
+bool liftTripwire(Connection& c)
+{
+    return c.exec("DROP TRIGGER IF EXISTS " + c.table("ven_newer"));
+}
+
+bool setTripwire(Connection& c)
+{
+    QString text = kNewerFormat;
+    text.replace('\'', "''");
+    return c.exec("CREATE TRIGGER " + c.table("ven_newer") + " BEFORE UPDATE ON ven_meta BEGIN SELECT RAISE(ABORT, '"
+                  + text + "'); END");
 }
 
 const KeyDef* autoKey(const FileDef& d)

@@ -43,11 +43,12 @@ QString Store::fixedFolder() const
     QString env = qEnvironmentVariable("VENDROLIX_FIXED_FOLDER");
     if (!env.isEmpty())
         return env;
-    // One machine-wide place when it can be used, else the user's own.
-    QDir sys("/var/lib/vendrolix");
-    if (sys.exists() || QDir().mkpath(sys.path()))
-        if (QFileInfo(sys.path()).isWritable())
-            return sys.path();
+    // One machine-wide place when it is set up for this user, else the
+    // user's own. The program never makes the machine-wide folder itself:
+    // made by a run as root, it would belong to root alone.
+    const QFileInfo sys(QStringLiteral("/var/lib/vendrolix"));
+    if (sys.isDir() && sys.isWritable())
+        return sys.filePath();
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vendrolix";
 }
 
@@ -66,6 +67,21 @@ void Store::closeIdle()
 {
     conns_.clear();
     exclusive_.clear();
+}
+
+QString Store::newerFile() const
+{
+    if (!dict_)
+        return {};
+    for (const FileDef* def : dict_->files) {
+        const QString path = pathOf(*def);
+        if (!QFileInfo::exists(path))
+            continue;
+        Connection c;
+        if (openDatabase(c, path, *def, SQLITE_OPEN_READONLY) && fileFormat(c) > kFileFormat)
+            return path;
+    }
+    return {};
 }
 
 namespace {
@@ -126,7 +142,7 @@ std::shared_ptr<Connection> Store::connect(const FileDef& def, bool exclusive, S
     c->exclusive = exclusive;
     const bool existed = QFileInfo::exists(path);
     if (def.fixedPath)
-        QDir().mkpath(QFileInfo(path).path());
+        makeFolders(QFileInfo(path).path());  // a failure is told as the file's
     bool opened = false;  // a failure before the file exists is one of creating it
     auto failed = [&](const QString& why) {
         const bool creating = !existed && !opened;
@@ -169,6 +185,9 @@ std::shared_ptr<Connection> Store::connect(const FileDef& def, bool exclusive, S
     if (tables == 0) {
         return failed("not a data file of this program");
     } else {
+        // Nothing is written to a file of a newer format, not even its keys.
+        if (fileFormat(*c) > kFileFormat)
+            return failed(kNewerFormat);
         sqlite3_stmt* meta = c->prepare("SELECT label, schema FROM ven_meta");
         if (!meta || sqlite3_step(meta) != SQLITE_ROW)
             return failed(meta ? c->error() : QString("not a data file of this program"));

@@ -2,8 +2,12 @@
 // of their folder.
 #include "platform/PrivateFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +61,40 @@ bool shareLikeFolder(const QString& path)
     const bool ok = shareLikeFolder(fd, QFileInfo(path).absolutePath());
     ::close(fd);
     return ok;
+}
+
+bool shareAsNewFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0 && shareLikeFolder(path);
+}
+
+bool makeFolders(const QString& path)
+{
+    // The folders to make, from the deepest up to the first that exists.
+    QStringList missing;
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(at).exists()) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString& folder : missing) {
+        // Another copy may make the same folder meanwhile: it is used as made.
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            if (errno == EEXIST && QFileInfo(folder).isDir())
+                continue;
+            return false;
+        }
+        if (!shareLikeFolder(folder))
+            return false;
+    }
+    if (QFileInfo(path).isDir())
+        return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 } // namespace ven

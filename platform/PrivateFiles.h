@@ -24,4 +24,14 @@ bool shareLikeFolder(int fd, const QString& folder);
 // The same for a file (or a folder: 2770) by its path.
 bool shareLikeFolder(const QString& path);
 
+// Gives a file that a copy has just made the mode of a file the program
+// makes afresh there: 0600, or 0660 and the folder's group in a shared
+// folder, whatever the mode of the file it was copied from.
+bool shareAsNewFile(const QString& path);
+
+// Makes the folder `path` and every missing folder above it; each folder
+// made takes the sharing of the one it is made in. True when the folder
+// exists afterwards; false (errno set) when one could not be made or shared.
+bool makeFolders(const QString& path);
+
 } // namespace ven

@@ -5,6 +5,7 @@
 
 #include "platform/BrowseList.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -32,6 +33,16 @@ bool shownAsIs(int message)
 
 enum Retry { TryAgain = 1, CloseForm = 2, Stay = 3 };
 const QString kRetryButtons = QStringLiteral("&Yes|&No|&Cancel");
+
+// The question whether to try a failed change or delete again (message 33
+// or 34), with the engine's cause beneath it ("database or disk is full"),
+// so that the person knows what to mend before trying again.
+Retry askToRetry(int message, const Status& st)
+{
+    const QString cause = st.errorText.isEmpty() ? st.text : st.errorText;
+    const QString text = messageText(message, {}) + (cause.isEmpty() ? QString() : QStringLiteral("||The cause: ") + cause + '.');
+    return Retry(messageBox(text, messageTitle(message), Icon::Question, kRetryButtons, Stay));
+}
 
 
 } // namespace
@@ -193,7 +204,7 @@ bool RecordForm::deleteRecord(bool inWindow)
             errors().show(st);
             return false;
         }
-        switch (errors().show(33, {}, kRetryButtons, Stay)) {
+        switch (askToRetry(33, st)) {
         case TryAgain: continue;
         case CloseForm:
             if (inWindow)
@@ -399,7 +410,7 @@ bool RecordForm::complete()
                 w.display();
                 return false;
             }
-            switch (errors().show(34, {}, kRetryButtons, Stay)) {
+            switch (askToRetry(34, st)) {
             case TryAgain: continue;
             case CloseForm: close(RequestCancelled); return false;
             default:

@@ -16,4 +16,15 @@ namespace ven {
 // device"), the file unchanged.
 QString replaceFile(const QString& path, const QByteArray& data);
 
+// As replaceFile; but when the disk has no room for the temporary file and
+// `data` is no longer than the file, the file is rewritten in place (in the
+// room it has: a crash in that moment may leave it part old, part new).
+// Only for a small change that must reach the file even on a full disk.
+QString replaceFileEvenWhenFull(const QString& path, const QByteArray& data);
+
+// Empty when `path` now holds a copy of the file `from`, made as a new file
+// of its folder (its sharing, not the mode of `from` or of the file it
+// replaces); else why not, `path` unchanged.
+QString replaceWithCopy(const QString& path, const QString& from);
+
 } // namespace ven

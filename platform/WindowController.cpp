@@ -2,6 +2,8 @@
 // events, closing and tear-down; procedure calls and posted events.
 #include "platform/WindowController.h"
 
+#include "platform/BackupSets.h"
+
 #include "platform/ErrorReporter.h"
 #include "platform/SettingsFile.h"
 #include "platform/TellOnce.h"
@@ -630,10 +632,11 @@ bool WindowController::openPartFile(const FileDef& def, const QString& part)
         mend = QStringLiteral("It is in use elsewhere: close the window or the copy of Vendrolix that holds it, then open "
                               "this window again.");
     else if (!QFileInfo::exists(path))
-        mend = QStringLiteral("Copy %1 back from your last backup set into the program folder.").arg(def.diskName());
+        mend = restoreAdvice(path);
     else
         mend = QStringLiteral("File > Rebuild Keys mends damaged keys; a file damaged beyond that is copied back from "
-                              "your last backup set.");
+                              "a backup set. ")
+               + restoreAdvice(path);
     const QString why = st.errorText.isEmpty() ? st.text : st.errorText;
     tellOnce(QStringLiteral("part file\n%1\n%2").arg(procedure_, path),
              {QStringLiteral("%1 cannot be used: %2.|\"%3\" opens without %4.||%5")

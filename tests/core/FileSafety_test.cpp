@@ -4,12 +4,14 @@
 // signal (the running mark cleared, the log-out line written).
 #include "FullDisk.h"
 #include "SystemError.h"
+#include "TwoUsers.h"
 #include "WindowKit.h"
 
 #include "core/ActivityLog.h"
 #include "core/EndOnSignal.h"
 #include "core/FreshTextFile.h"
 #include "core/Globals.h"
+#include "core/EditorLauncher.h"
 #include "core/Halt.h"
 #include "data/Dictionary.h"
 #include "platform/ErrorReporter.h"
@@ -17,6 +19,7 @@
 #include "platform/WindowController.h"
 #include "platform/PasswordHash.h"
 #include "platform/PrivateFiles.h"
+#include "platform/ReplaceFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
@@ -72,55 +77,20 @@ TEST(FileSafety, WhatTheProgramMakesIsForTheUserAlone)
     ::umask(old);
 }
 
-// Two users whose primary group is the same, made for a test with useradd
-// and removed after it.
-class TwoUsersOfOneGroup {
-public:
-    TwoUsersOfOneGroup()
-    {
-        const QString tag = QString::number(::getpid());
-        first_ = "vensharea" + tag;
-        second_ = "venshareb" + tag;
-        made_ = QProcess::execute("useradd", {"-M", "-U", "-s", "/usr/sbin/nologin", first_}) == 0
-             && QProcess::execute("useradd", {"-M", "-N", "-g", first_, "-s", "/usr/sbin/nologin", second_}) == 0;
-    }
-    ~TwoUsersOfOneGroup()
-    {
-        QProcess::execute("userdel", {second_});
-        QProcess::execute("userdel", {first_});
-        QProcess::execute("groupdel", {first_});
-    }
-    bool made() const { return made_ && ::getpwnam(qPrintable(first_)) && ::getpwnam(qPrintable(second_)); }
-    gid_t group() const { return ::getpwnam(qPrintable(first_))->pw_gid; }
-    // Runs `what` in a child process as the first (0) or second user, with
-    // the program's file-creation mask; true when it returned true.
-    bool runAs(int user, const std::function<bool()>& what) const
-    {
-        const passwd* pw = ::getpwnam(qPrintable(user == 0 ? first_ : second_));
-        const uid_t uid = pw->pw_uid;
-        const gid_t gid = pw->pw_gid;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool as = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
-            keepNewFilesPrivate();
-            ::_exit(as && what() ? 0 : 1);
-        }
-        int status = 0;
-        return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-private:
-    QString first_, second_;
-    bool made_ = false;
+struct Made {
+    const char* name;
+    mode_t mode;
 };
 
 // A folder that its group may write (setgid, as the README sets it up) is
-// shared: what one user of the group makes there the other reads and writes
-// (the day's chat file, a data file, settings). A private folder stays 0600.
+// shared: what one user of the group makes there, by every path that makes
+// a file or a folder, the other reads, writes and replaces. A private
+// folder keeps what is made there private.
 TEST(FileSafety, AFolderSharedByAGroupWorksForEachOfItsUsers)
 {
-    if (::geteuid() != 0)
+    if (mayNotRunAsRoot())
         GTEST_SKIP() << "needs root: the test makes two users of one group with useradd";
+    ASSERT_EQ(::geteuid(), 0u) << "CI runs as root, and this test must run there";
     TwoUsersOfOneGroup users;
     ASSERT_TRUE(users.made()) << "useradd failed";
     QTemporaryDir top;
@@ -128,25 +98,46 @@ TEST(FileSafety, AFolderSharedByAGroupWorksForEachOfItsUsers)
     ::chmod(QFile::encodeName(top.path()).constData(), 0755);
     const QString shared = top.filePath("shared");
     ASSERT_TRUE(QDir().mkdir(shared));
-    const QByteArray sharedPath = QFile::encodeName(shared);
-    ASSERT_EQ(::chown(sharedPath.constData(), 0, users.group()), 0);
-    ASSERT_EQ(::chmod(sharedPath.constData(), 02770), 0);
+    ASSERT_TRUE(users.share(shared));
 
     WindowKit kit;  // the engine's key, in the parent for both children
+    InitDataFiles();
     Store::instance().setFolder(shared);
     const QString chat = shared + "/Chat 2026-12-11.txt";
     const QString ini = shared + "/Shared.ini";
+    const QString set = shared + "/Backup#1";
     ASSERT_TRUE(users.runAs(0, [&] {
         Context ctx;
+        KeyedFile& dry = ctx.file(VenDry);
         return AppendTextLine(chat, "from the first").ok() && writeIni(ini, "Main", "By", "first")
-            && ctx.file(VenDry).open().ok() && ctx.file(VenDry).records() == 0;
+            && dry.open().ok() && dry.records() == 0
+            && makeFolders(set + "/Pictures")  // the backup sets, and the folders in a set
+            && dry.backupTo(set + "/VenDry.tps").ok()
+            && replaceWithCopy(set + "/Pictures/Chat.txt", chat).isEmpty()
+            && makeMissingTextFile(shared + "/VenMemo.txt") && AppendTextLine(shared + "/VenMemo.txt", "memo").ok()
+            && makeMissingTextFile(shared + "/VenHelp.txt", ":/help/VenHelp.txt")
+            && WriteTextLinesAfresh(shared + "/Import.txt", {"first"}).ok()
+            && !passwordHash(shared, "pw").isEmpty();
     }));
-    for (const char* name : {"Chat 2026-12-11.txt", "Shared.ini", "VenDry.tps"}) {
-        EXPECT_EQ(modeOf(shared + '/' + name), 0660u) << name;
+    const Made made[] = {
+        {"Chat 2026-12-11.txt", 0660},  {"Shared.ini", 0660},         {"VenDry.tps", 0660},
+        {"Backup#1", 02770},            {"Backup#1/Pictures", 02770}, {"Backup#1/VenDry.tps", 0660},
+        {"Backup#1/Pictures/Chat.txt", 0660}, {"VenMemo.txt", 0660},  {"VenHelp.txt", 0660},
+        {"Import.txt", 0660},           {"VenUsr.key", 0660},
+    };
+    for (const auto& [name, mode] : made) {
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(shared + '/' + name).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(shared + '/' + name).constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
         EXPECT_EQ(st.st_gid, users.group()) << name;
     }
+    // The first user's hash of a password, for the second to compare (a
+    // file of the test's own, given to the group by hand).
+    ASSERT_TRUE(users.runAs(0, [&] {
+        QFile out(shared + "/first.hash");
+        return out.open(QIODevice::WriteOnly) && out.write(passwordHash(shared, "pw").toUtf8()) > 0
+            && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }));
     EXPECT_TRUE(users.runAs(1, [&] {
         Context ctx;
         KeyedFile& dry = ctx.file(VenDry);
@@ -154,19 +145,38 @@ TEST(FileSafety, AFolderSharedByAGroupWorksForEachOfItsUsers)
             || !dry.open().ok())
             return false;
         dry.rec().clear();
-        return dry.add().ok() && dry.records() == 1;
+        QFile memo(shared + "/VenMemo.txt"), first(shared + "/first.hash");
+        const bool steps[] = {dry.add().ok() && dry.records() == 1,
+                              dry.backupTo(set + "/VenDry.tps").ok(),  // over the first user's copy
+                              makeFolders(set + "/Pictures/More"),
+                              replaceWithCopy(set + "/Pictures/Chat.txt", chat).isEmpty(),
+                              memo.open(QIODevice::ReadOnly) && memo.readAll() == "memo\r\n",
+                              AppendTextLine(shared + "/VenMemo.txt", "more").ok(),
+                              WriteTextLinesAfresh(shared + "/Import.txt", {"second"}).ok(),
+                              first.open(QIODevice::ReadOnly) && passwordHash(shared, "pw").toUtf8() == first.readAll()};
+        for (size_t i = 0; i < std::size(steps); ++i)
+            if (!steps[i])
+                std::fprintf(stderr, "the second user's step %zu failed\n", i);
+        return std::all_of(std::begin(steps), std::end(steps), [](bool ok) { return ok; });
     })) << "the second user cannot use what the first made";
     EXPECT_EQ(bytesOf(chat).count("from the"), 2) << bytesOf(chat).constData();
     EXPECT_EQ(readIni(ini, "Main", "By", ""), "second");
+    EXPECT_EQ(bytesOf(set + "/Pictures/Chat.txt").count("from the"), 2);
+    EXPECT_EQ(bytesOf(shared + "/Import.txt"), "second\r\n");
 
-    // In a private folder of the same user, a new file stays private.
+    // In a private folder of the same user, what is made stays private.
     const QString own = top.filePath("own");
     ASSERT_TRUE(QDir().mkdir(own));
     ::chmod(QFile::encodeName(own).constData(), 0700);
     const mode_t old = ::umask(022);
     keepNewFilesPrivate();
     EXPECT_TRUE(AppendTextLine(own + "/Chat 2026-12-11.txt", "alone").ok());
-    EXPECT_EQ(modeOf(own + "/Chat 2026-12-11.txt"), 0600u);
+    EXPECT_TRUE(makeFolders(own + "/Backup#1/Pictures"));
+    EXPECT_TRUE(makeMissingTextFile(own + "/VenHelp.txt", ":/help/VenHelp.txt"));
+    EXPECT_TRUE(replaceWithCopy(own + "/Backup#1/Chat.txt", chat).isEmpty());
+    for (const Made& m : {Made{"Chat 2026-12-11.txt", 0600}, Made{"Backup#1", 0700}, Made{"Backup#1/Pictures", 0700},
+                          Made{"VenHelp.txt", 0600}, Made{"Backup#1/Chat.txt", 0600}})
+        EXPECT_EQ(modeOf(own + '/' + m.name), m.mode) << m.name;
     ::umask(old);
 }
 
@@ -200,6 +210,30 @@ TEST(FileSafety, AFullDiskLeavesEveryFileAsItWasAndNamesIt)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
               (QStringList{"ballast", "Import.txt", "Vendrolix.ini", "Vendrolix.log"}))
         << "no temporary file is left";
+}
+
+// The mark that the program no longer runs reaches the settings file on a
+// full disk: rewritten in place, as it takes no more room than it had. A
+// longer text cannot be written so and leaves the file as it was.
+TEST(FileSafety, TheRunningMarkIsClearedOnAFullDisk)
+{
+    FullDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString ini = disk.filePath("Vendrolix.ini");
+    ASSERT_TRUE(writeIni(ini, "Main", "Vendrolix:Running", "Yes"));
+    ASSERT_TRUE(writeIni(ini, "Main", "Maximize", "No"));
+    ASSERT_TRUE(disk.fill());
+    const QByteArray before = bytesOf(ini);
+    QString why;
+    EXPECT_FALSE(writeIniEvenWhenFull(ini, "Main", "Maximize", "Yes", &why));
+    EXPECT_EQ(why, "it cannot be written: No space left on device");
+    EXPECT_EQ(bytesOf(ini), before);
+    EXPECT_TRUE(writeIniEvenWhenFull(ini, "Main", "Vendrolix:Running", "No", &why)) << why.toStdString();
+    QByteArray expected = before;
+    expected.replace("Running=Yes", "Running=No");
+    EXPECT_EQ(bytesOf(ini), expected);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), (QStringList{"ballast", "Vendrolix.ini"}));
 }
 
 // A data file's backup onto a full disk fails with the disk's own reason

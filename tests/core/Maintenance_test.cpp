@@ -15,6 +15,7 @@
 #include "core/RebuildKeysWnd.h"
 #include "core/SortAlarms.h"
 #include "data/Dictionary.h"
+#include "platform/BackupSets.h"
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
 #include "platform/Shell.h"
@@ -347,6 +348,64 @@ TEST_F(Maintenance, BackupsAlternateAndAFailureKeepsTheLastGoodSet)
     ASSERT_EQ(kit.boxes().size(), 1u);
     EXPECT_TRUE(kit.boxes()[0].text.startsWith("Backup Path NOT defined yet!"));
     EXPECT_FALSE(kit.isOpen("BackUpWnd"));
+}
+
+// A run that fails after it has replaced some of the set's files leaves the
+// set marked unfinished (with the reason), removes its pieces, and the
+// names of a damaged file lead to the last good set; the next run that
+// goes through takes the mark away.
+TEST_F(Maintenance, ASetLeftHalfWrittenIsMarkedAndNotOfferedForARestore)
+{
+    addAlarm(1, 0);
+    {
+        Context ctx;
+        ASSERT_TRUE(ctx.file(VenUsr).open().ok());
+    }
+    const QString base = backups.filePath("Set");
+    writeIni(kit.ini(), "Paths", "BackUp_Path", base);
+    kit.start([] { return makeBackUpWnd({}); });
+    kit.press("BackUpWnd", "Data");
+    runUntilClosed("BackUpWnd");
+    ASSERT_TRUE(kit.boxes().empty());
+    ASSERT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "?"), "1");
+    // The alarms' copy cannot take its place in set #2; the user file's did.
+    ASSERT_TRUE(QDir().mkpath(base + "#2/VenAlarm.tps/in the way"));
+    kit.start([] { return makeBackUpWnd({}); });
+    kit.press("BackUpWnd", "Data");
+    runUntilClosed("BackUpWnd");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    const QString told = kit.boxes()[0].text;
+    EXPECT_TRUE(told.contains("\nThe set " + base + "#2 is unfinished and marked so: do not restore from it.\nThe last "
+                              "good set " + base + "#1 is kept."))
+        << told.toStdString();
+    const QString mark = base + "#2/UNFINISHED BACKUP - do not restore.txt";
+    QFile marked(mark);
+    ASSERT_TRUE(marked.open(QIODevice::ReadOnly));
+    const QString markText = QString::fromUtf8(marked.readAll());
+    EXPECT_TRUE(markText.contains("restore from the other set, " + base + "#1.")) << markText.toStdString();
+    EXPECT_TRUE(markText.contains("It stopped: VenAlarm.tps: ")) << markText.toStdString();
+    EXPECT_EQ(QDir(base + "#2").entryList({"*.part*", "*-journal"}, QDir::Files), QStringList());
+    EXPECT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "?"), "1");
+    for (const QString file : {"VenAlarm.tps", "VenUsr.tps"}) {
+        const QString advice = restoreAdvice(kit.folder(file));
+        EXPECT_EQ(advice.section(" holds", 0, 0).left(("The backup set " + base + "#1 of 09-12-2026 at 10.00").size()),
+                  "The backup set " + base + "#1 of 09-12-2026 at 10.00");
+        EXPECT_TRUE(advice.endsWith(QStringLiteral(" holds a copy of %1: close Vendrolix, copy %1 from there into %2, and "
+                                                   "start Vendrolix again.")
+                                        .arg(file, kit.folder())))
+            << advice.toStdString();
+    }
+    EXPECT_TRUE(restoreAdvice(kit.folder("VenDry.tps")).startsWith("No backup set holds a copy of VenDry.tps"));
+
+    kit.clearBoxes();
+    QDir(base + "#2/VenAlarm.tps").removeRecursively();
+    kit.start([] { return makeBackUpWnd({}); });
+    kit.press("BackUpWnd", "Data");
+    runUntilClosed("BackUpWnd");
+    EXPECT_TRUE(kit.boxes().empty());
+    EXPECT_EQ(readIni(kit.ini(), "Main", "BackUp_Set", "?"), "2");
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_TRUE(restoreAdvice(kit.folder("VenAlarm.tps")).startsWith("The backup set " + base + "#2 of "));
 }
 
 TEST_F(Maintenance, AllCopiesTheProgramFolderWithItsSubfoldersAndEachSetTheOwner)

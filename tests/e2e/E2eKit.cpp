@@ -243,8 +243,8 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("VENDROLIX_INSPECT", socket_);
     env.insert("VENDROLIX_FIXED_FOLDER", folder());
-    env.insert("XDG_RUNTIME_DIR", folder());
-    env.insert("HOME", folder());
+    env.insert("XDG_RUNTIME_DIR", home_.isEmpty() ? folder() : home_);
+    env.insert("HOME", home_.isEmpty() ? folder() : home_);
     const QString faketime = libfaketime();
     EXPECT_FALSE(faketime.isEmpty()) << "libfaketime is not installed";
     // A sanitiser's runtime, when the program needs it first.
@@ -257,6 +257,8 @@ void E2eKit::start(const QString& fakeTime)
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(folder());
     program_->setProcessChannelMode(QProcess::MergedChannels);
+    if (become_)
+        program_->setChildProcessModifier(become_);
     program_->start(binary(), {});
     ASSERT_TRUE(program_->waitForStarted(10000)) << "the program did not start";
     ASSERT_TRUE(waitFor([this] { return ask("screen").isObject(); }, "the program to answer its inspector", 20000));

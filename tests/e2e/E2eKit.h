@@ -103,6 +103,15 @@ public:
     // Starts the program in the folder at `fakeTime` ("yyyy-MM-dd hh:mm:ss",
     // the clock running from there) and waits until it answers.
     void start(const QString& fakeTime = QStringLiteral("2026-12-10 09:00:00"));
+    // The next start runs the program as another user: `become` runs in
+    // the program's process before it starts (TwoUsers.h), with `home` as
+    // that user's home (the caches the desktop libraries keep there stay
+    // out of the data folder). The folder must be one that user may use.
+    void runAs(std::function<void()> become, const QString& home)
+    {
+        become_ = std::move(become);
+        home_ = home;
+    }
     bool running() const;
     // The program's process id (0 when it is not running), to stop and
     // continue it as a suspended machine would.
@@ -202,6 +211,8 @@ private:
     QString sharedFolder_;  // the program's folder when not the kit's own
     QString socket_;
     std::unique_ptr<QProcess> program_;
+    std::function<void()> become_;
+    QString home_;
     bool guardHeartbeat_ = false;
 };
 
