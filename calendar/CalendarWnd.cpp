@@ -305,6 +305,9 @@ protected:
         showingToday_ = true;
         Window& w = window();
         DateField::attach(*this, QStringLiteral("Date"), &SelectedDate, QStringLiteral("Select Date"));
+        // Enter in the date takes the typed date; it does not press Close.
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+            armAlertKey(key, QStringLiteral("Date"));
         w.bind(QStringLiteral("YearLetters"), bindTo(day_.yearLetters));
         w.bind(QStringLiteral("NoteText"), bindTo(note_));
         w.bind(QStringLiteral("SpecialText"), bindTo(day_.special));
@@ -353,6 +356,16 @@ protected:
             if (e == FieldEvent::DoubleClick)
                 return copy(summaryLine(true) + kCrLf + tabs_[i].name.trimmed() + kCrLf + kCrLf
                             + tabs_[i].readings.trimmed() + kCrLf);
+        }
+        if (c == QLatin1String("Date") && e == FieldEvent::AlertKey
+            && (alertKey() == Qt::Key_Return || alertKey() == Qt::Key_Enter)) {
+            // As leaving the field would: a date that is refused is told.
+            if (window().update(c)) {
+                window().showAccepted(c);
+                accepted(c);
+            }
+            control("Date").select();
+            return;
         }
         if (c == QLatin1String("Date") && (e == FieldEvent::RightClick || e == FieldEvent::DoubleClick)) {
             // The picker's date lands in SelectedDate: edits are kept first.

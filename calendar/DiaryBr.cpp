@@ -8,6 +8,7 @@
 #include "core/DateHelpers.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
+#include "platform/BatchProcess.h"
 #include "platform/BrowseList.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -317,18 +318,22 @@ private:
     }
 
     // Runs the report with each parameter text in turn, each after the last
-    // has ended; a run cancelled (in its progress window or its preview)
-    // ends the turn.
+    // has ended. A preview closed unprinted leaves out that day only; Cancel
+    // while a report is being made ends the turn.
     void runInTurn(const QString& report, std::vector<QString> runs, size_t next)
     {
         if (next >= runs.size())
             return;
-        const QString parameter = runs[next];
+        std::unique_ptr<WindowController> run = makeProcedure(report, runs[next]);
+        if (!run)
+            return;  // told by message 24
+        const Report* made = dynamic_cast<const Report*>(run.get());  // lives until its completion has run
         QPointer<DiaryBr> self(this);
-        callProcedure(report, NoRequest, [self, report, runs = std::move(runs), next](uint8_t response) mutable {
-            if (self && self->isOpen() && response != RequestCancelled)
+        call(std::move(run), NoRequest, [self, report, runs = std::move(runs), next, made](uint8_t response) mutable {
+            const bool stopped = response == RequestCancelled && !(made && made->outcome());
+            if (self && self->isOpen() && !stopped)
                 self->runInTurn(report, std::move(runs), next + 1);
-        }, parameter);
+        });
     }
 
     DiaryPeriod period_;

@@ -77,7 +77,8 @@ void Window::takeTextBoxes(const QString& except)
 // The words a message names a control by: the prompt named after it
 // ("TelPrompt" for "Tel"), else the prompt declared just before it ("&Age:"
 // gives "Age"), else its tip's first line ("Days to Display Before the
-// Day.\nZero = ..." gives "Days to Display Before the Day"), else `fallback`.
+// Day.\nZero = ..." gives "Days to Display Before the Day") unless that
+// tells a mouse gesture, else `fallback`.
 QString Window::promptOf(const QString& control, const QString& fallback) const
 {
     const QStringList names = controlNames();
@@ -94,7 +95,8 @@ QString Window::promptOf(const QString& control, const QString& fallback) const
         QString tip = QString::fromUtf8(d->tip).trimmed().section(u'\n', 0, 0).trimmed();
         while (tip.endsWith(u'.'))
             tip.chop(1);
-        if (!tip.isEmpty())
+        // A tip that tells a gesture ("Double Click for Calendar") names no field.
+        if (!tip.isEmpty() && !tip.contains(QLatin1String("Click"), Qt::CaseInsensitive))
             return tip;
     }
     return fallback;

@@ -2,6 +2,8 @@
 // resizes of its view after which it reads rows or places its scroll bar.
 #include "platform/BrowseKeyFilter.h"
 
+#include "platform/Clock.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -54,7 +56,9 @@ void BrowseList::locate(const QString& text)
             target = r;
             break;
         }
+    locating_ = true;
     selectRow(target, QAbstractItemView::PositionAtTop);
+    locating_ = false;
 }
 
 bool BrowseList::keyFilter(QKeyEvent* e)
@@ -85,6 +89,12 @@ bool BrowseList::keyFilter(QKeyEvent* e)
         const Order* o = orders_.empty() ? nullptr : &orders_[std::clamp(order_, 0, int(orders_.size()) - 1)];
         if (!o || o->locatorField < 0)
             return false;
+        // Keys typed in a row make one text; after a pause typing starts
+        // a new one, so that "12" now and "5" later find 12 and then 5.
+        const QDateTime now = clock().now();
+        if (locatorTyped_.isValid() && locatorTyped_.msecsTo(now) > kLocatorPause)
+            locator_.clear();
+        locatorTyped_ = now;
         const QString keep = locator_ + text;
         locate(keep);
         locator_ = keep;

@@ -287,6 +287,9 @@ void BrowseList::changed()
 {
     if (filling_ || detached_)
         return;
+    // A move by other means starts the next locator afresh.
+    if (!locating_)
+        locator_.clear();
     highlightFollowsView_ = false;
     // While a window the list's window called is open (its form), the
     // buffer is that window's: the list never writes into it.

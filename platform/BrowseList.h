@@ -13,6 +13,7 @@
 #include "platform/WindowController.h"
 
 #include <QAbstractItemDelegate>
+#include <QDateTime>
 #include <QTableView>
 
 class QMenu;
@@ -198,7 +199,10 @@ private:
     bool countEnded_ = false;
     bool readFailureTold_ = false;  // a damaged file was told (once per list)
     bool detached_ = false;  // closing: the view's signals are cut
-    QString locator_;
+    QString locator_;  // the text typed to position the list
+    QDateTime locatorTyped_;  // when its last key was typed
+    static constexpr qint64 kLocatorPause = 1000;  // milliseconds that end a locator text
+    bool locating_ = false;
     class KeyFilter;
     KeyFilter* keyFilter_ = nullptr;
     class Delegate;

@@ -91,10 +91,18 @@ QString cased(const QString& text, uint32_t flags)
         return text.toUpper();
     if (!(flags & Capitalize))
         return text;
+    // A word's first letter; after an apostrophe only when one letter comes
+    // before it in the word ("O'Brien", "D'Arcy", but "Brien's", "don't").
+    const auto apostrophe = [](QChar c) { return c == u'\'' || c == QChar(0x2019); };
+    const auto starts = [](const QString& s, qsizetype i) { return i < 0 || !s[i].isLetterOrNumber(); };
     QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i)
-        if (out[i].isLetter() && (i == 0 || !out[i - 1].isLetterOrNumber()))
-            out[i] = out[i].toUpper();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!out[i].isLetter() || !starts(out, i - 1))
+            continue;
+        if (i > 0 && apostrophe(out[i - 1]) && !(i >= 2 && out[i - 2].isLetter() && starts(out, i - 3)))
+            continue;
+        out[i] = out[i].toUpper();
+    }
     return out;
 }
 

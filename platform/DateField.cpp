@@ -3,6 +3,8 @@
 
 #include "platform/DateSteps.h"
 #include "platform/Clock.h"
+#include "platform/ErrorReporter.h"
+#include "platform/Messages.h"
 #include "platform/Picture.h"
 
 #include <QPointer>
@@ -132,9 +134,26 @@ void DateField::openPicker()
         if (!owner)
             return;  // the window (and this part with it) has gone
         picking_ = false;
-        if (picked && owner->isOpen())
-            set(picked_);
+        if (!picked || !owner->isOpen())
+            return;
+        // A date the field does not take is told with the field's range,
+        // and the field keeps its date.
+        if (picked_ < low_ || picked_ > high_)
+            return tellRange();
+        set(picked_);
     });
+}
+
+void DateField::tellRange()
+{
+    const ControlDef* d = owner().window().controlDef(control_);
+    const Picture pic = Picture::parse(QString::fromUtf8(d ? d->picture : "D06-B"));
+    const auto shown = [&pic](int32_t day) { return format(pic, QVariant::fromValue<qlonglong>(day)).trimmed(); };
+    MessageArgs a;
+    a.field = owner().window().promptOf(control_, control_);
+    a.message = shown(low_) + QStringLiteral(" and ") + shown(high_);
+    messageBox(messageText(16, a), messageTitle(16), Icon::Exclamation);
+    owner().control(control_).select();
 }
 
 } // namespace ven

@@ -44,6 +44,7 @@ private:
     int32_t current() const;
     void set(int32_t date);
     void openPicker();
+    void tellRange();
 
     QString control_, caption_;
     int32_t low_, high_;

@@ -1,6 +1,7 @@
 // The frozen columns: a list's first columns kept in view while it scrolls
 // sideways, by a second view over the same rows and selection.
 #include "platform/BrowseDelegate.h"
+#include "platform/JoinedHeader.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -33,6 +34,7 @@ public:
         frozen_->verticalHeader()->hide();
         frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         frozen_->verticalHeader()->setDefaultSectionSize(main->verticalHeader()->defaultSectionSize());
+        frozen_->setHorizontalHeader(new JoinedHeader(frozen_));
         frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         frozen_->horizontalHeader()->setHighlightSections(false);
         // Clicks on the frozen part reach the window as clicks on the list.

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <optional>
+
 namespace ven {
 namespace {
 
@@ -49,6 +52,24 @@ bool readOnly(const QWidget* w)
     return true;
 }
 
+bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// Inserts `text` into a one-line entry where the cursor is, on one line.
+// Only a text that a line end would break is inserted here; false leaves
+// the paste to the entry itself.
+bool insertOneLine(QWidget* editor, const QString& text, std::optional<QPoint> at = {})
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || !std::any_of(text.begin(), text.end(), isLineEnd))
+        return false;
+    if (at) {
+        line->deselect();
+        line->setCursorPosition(line->cursorPositionAt(*at));
+    }
+    line->insert(oneLine(text));
+    return true;
+}
+
 class PasteGuard : public QObject {
 public:
     using QObject::QObject;
@@ -61,17 +82,32 @@ protected:
             return false;
         switch (e->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))
-                return refusePaste(editor, QApplication::clipboard()->text());
+            if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+                const QString text = QApplication::clipboard()->text();
+                return refusePaste(editor, text) || insertOneLine(editor, text);
+            }
             break;
+        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection())
-                return refusePaste(editor, QApplication::clipboard()->text(QClipboard::Selection));
+            if (auto* me = static_cast<QMouseEvent*>(e);
+                me->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+                const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+                if (e->type() == QEvent::MouseButtonPress)
+                    return qobject_cast<QLineEdit*>(editor) && std::any_of(text.begin(), text.end(), isLineEnd);
+                return refusePaste(editor, text) || insertOneLine(editor, text, me->position().toPoint());
+            }
             break;
         case QEvent::Drop: {
-            const QMimeData* data = static_cast<QDropEvent*>(e)->mimeData();
-            if (data && data->hasText() && refusePaste(editor, data->text())) {
+            auto* de = static_cast<QDropEvent*>(e);
+            const QMimeData* data = de->mimeData();
+            if (!data || !data->hasText())
+                break;
+            if (refusePaste(editor, data->text())) {
                 e->ignore();
+                return true;
+            }
+            if (insertOneLine(editor, data->text(), de->position().toPoint())) {
+                de->acceptProposedAction();
                 return true;
             }
             break;
@@ -98,9 +134,24 @@ int pasteRoom(const QWidget* editor)
     return -1;
 }
 
+QString oneLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype end = text.size();
+    while (end > 0 && isLineEnd(text[end - 1]))
+        --end;  // a copied line's own line end adds nothing
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == u'\r' && i + 1 < end && text[i + 1] == u'\n')
+            continue;  // CR LF is one line end
+        out += isLineEnd(text[i]) ? QChar(u' ') : text[i];
+    }
+    return out;
+}
+
 int pastedSize(const QWidget* editor, const QString& text)
 {
-    return qobject_cast<const QPlainTextEdit*>(editor) ? storedSize(text) : int(text.size());
+    return qobject_cast<const QPlainTextEdit*>(editor) ? storedSize(text) : int(oneLine(text).size());
 }
 
 bool refusePaste(QWidget* editor, const QString& text)
@@ -161,6 +212,8 @@ void runEditCommand(QWidget* editor, EditCommand command)
         editor->window()->activateWindow();
         editor->setFocus();
     }
+    if (command == EditCommand::Paste && !readOnly(editor) && insertOneLine(editor, QApplication::clipboard()->text()))
+        return;
     QMetaObject::invokeMethod(editor, command == EditCommand::Cut ? "cut" : command == EditCommand::Copy ? "copy" : "paste");
 }
 

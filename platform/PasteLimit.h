@@ -1,6 +1,7 @@
 // A paste that does not fit in an entry or text box is refused whole, with a
 // message that says how much fits, before the widget takes any of it: nothing
-// is cut without a word, and a huge clipboard is never laid out.
+// is cut without a word, and a huge clipboard is never laid out. A paste of
+// several lines into a one-line entry keeps one line.
 #pragma once
 
 #include <QString>
@@ -14,7 +15,11 @@ namespace ven {
 // QLineEdit (its maxLength) or a QPlainTextEdit (the framework's limit).
 int pasteRoom(const QWidget* editor);
 
-// The characters `text` takes when stored in `editor`.
+// A text as a one-line entry takes it: a line end (CR LF, CR, LF) becomes a
+// blank, and the line ends it closes with are dropped.
+QString oneLine(const QString& text);
+
+// The characters `text` takes when stored in `editor` (on one line in an entry).
 int pastedSize(const QWidget* editor, const QString& text);
 
 // Shows the refusal and returns true when `text` does not fit in `editor`.

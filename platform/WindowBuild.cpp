@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 
 #include "platform/ControlWidgets.h"
+#include "platform/JoinedHeader.h"
 #include "platform/PasteLimit.h"
 #include "platform/PictureFiles.h"
 #include "platform/PictureSpin.h"
@@ -163,6 +164,8 @@ QWidget* Window::makeControl(const ControlDef& c)
         v->verticalHeader()->hide();
         v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         v->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 2, glyphRoom(font()) + 1));
+        v->setHorizontalHeader(new JoinedHeader(v));
+        v->horizontalHeader()->setSectionsClickable(true);
         v->horizontalHeader()->setHighlightSections(false);
         v->setContextMenuPolicy(Qt::CustomContextMenu);
         return v;

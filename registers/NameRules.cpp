@@ -77,16 +77,18 @@ QString StripAccents(const QString& text)
 
 QString withTelPrefix(const QString& number, const CountryPrefixes& c, int width)
 {
-    const QString t = clipped(number);
-    if (t.trimmed().isEmpty() || t.startsWith(u'+') || !c.known)
+    // Blanks around the number and after its trunk "0" are no part of it:
+    // "0 123" is "+999-123", never "+999- 123".
+    const QString t = clipped(number).trimmed();
+    if (t.isEmpty() || t.startsWith(u'+') || !c.known)
         return number;
     QString result;
     if (t.startsWith(QLatin1String("00")))
-        result = u'+' + t.mid(2);  // the international access code
+        result = u'+' + t.mid(2).trimmed();  // the international access code
     else if (c.tel.isEmpty())
         return number;
     else
-        result = u'+' + c.tel + u'-' + (t.startsWith(u'0') ? t.mid(1) : t);
+        result = u'+' + c.tel + u'-' + (t.startsWith(u'0') ? t.mid(1).trimmed() : t);
     return result.size() <= width ? result : number;
 }
 

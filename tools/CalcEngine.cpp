@@ -122,21 +122,9 @@ CalcNumber CalcEngine::readDisplay(const QString& text)
 
 std::optional<CalcNumber> CalcEngine::typedNumber(const QString& text)
 {
-    const QString t = text.trimmed();
-    qsizetype i = t.startsWith(u'-') ? 1 : 0;
-    bool point = false, digit = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128)
-            digit = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digit)
-        return std::nullopt;
-    return CalcNumber::parse(t);
+    // Digits with a point, a minus in front, and an exponent as the
+    // display shows one ("1.2E+20"), so what the display shows reads back.
+    return CalcNumber::parse(text.trimmed());
 }
 
 // ---------------------------------------------------------- opening --
@@ -264,7 +252,15 @@ void CalcEngine::point()
 bool CalcEngine::paste(const QString& text)
 {
     const QString t = text.trimmed();
-    if (!typedNumber(t) || (t.startsWith(u'-') && !fresh_))
+    const auto v = typedNumber(t);
+    if (!v)
+        return false;
+    // A number with an exponent cannot be typed key by key: it is the new entry.
+    if (t.contains(u'e', Qt::CaseInsensitive)) {
+        enterValue(*v);
+        return true;
+    }
+    if (t.startsWith(u'-') && !fresh_)
         return false;
     qsizetype i = 0;
     if (t.startsWith(u'-')) {

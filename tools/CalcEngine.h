@@ -83,7 +83,8 @@ public:
     // anything else (a second point); 0 when there is no digit.
     static CalcNumber readDisplay(const QString& text);
     // A number typed into the display line: blanks around, an optional "-",
-    // digits with at most one point; nullopt for anything else.
+    // digits with at most one point, an exponent as the display shows one
+    // ("1.2E+20"); nullopt for anything else.
     static std::optional<CalcNumber> typedNumber(const QString& text);
 
     // --- what leaves the calculator ---
@@ -129,14 +130,16 @@ public:
     // and the lookup, which have their own calls below.
     void press(CalcKey key);
     // The memory-number field accepted with a number typed: 0..255 becomes
-    // the memory in use; anything else is refused (the number stays).
+    // the memory in use; anything else is refused (the number stays; the
+    // window tells the range).
     void memoryNumberTyped(std::optional<int64_t> number);
     // The display line accepted with typed text: a number becomes the value
     // (other text leaves the value as it was).
     void displayTyped(const QString& text);
     // Paste: the text's digits and point as if their keys were pressed (so
     // that after a result a new number starts); a leading "-" only starts
-    // a new number. False, and nothing changes, for text that is no number.
+    // a new number; a number with an exponent is entered whole, as a new
+    // number. False, and nothing changes, for text that is no number.
     bool paste(const QString& text);
     // A decimals radio chosen.
     void chooseDecimals(int decimals);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Ini.h"
+#include "platform/Messages.h"
 #include "platform/Picture.h"
 #include "platform/PictureFiles.h"
 #include "tools/CalcEngine.h"
@@ -219,7 +220,16 @@ protected:
             if (!e || !e->isModified())
                 return;
             auto n = parseNumber(e->text(), u"n03B");
-            calc_.memoryNumberTyped(n ? std::optional<int64_t>(int64_t(*n)) : std::nullopt);
+            if (!n || *n < 0 || *n > CalcEngine::kLastMemory) {
+                // Refused, and said: the memory in use stays, the typed text too.
+                MessageArgs a;
+                a.field = QStringLiteral("Memory Number");
+                a.message = QStringLiteral("0 and %1").arg(CalcEngine::kLastMemory);
+                messageBox(messageText(16, a), messageTitle(16), Icon::Exclamation);
+                control(c).select();
+                return;
+            }
+            calc_.memoryNumberTyped(int64_t(*n));
         } else if (c == u"Decimals") {
             calc_.chooseDecimals(control(c).value().toInt());
         } else if (c == u"Lookup") {

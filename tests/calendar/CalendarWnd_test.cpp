@@ -418,5 +418,27 @@ TEST(CalendarWnd, HoldsTheDateMovesToTheValidDays)
     EXPECT_EQ(SelectedDate, day(2099, 12, 31));
 }
 
+// Enter in the date takes the typed date and leaves the window open; a date
+// beyond the window's days is told with the field's name and its range.
+TEST(CalendarWnd, EnterInTheDateTakesTheDate)
+{
+    Calendar c(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    WindowKit& kit = c.kit;
+    c.open();
+    kit.replaceText(W, "Date", "24-12-2024");
+    kit.enter(W);
+    ASSERT_TRUE(kit.isOpen(W));
+    EXPECT_EQ(SelectedDate, day(2024, 12, 24));
+    EXPECT_TRUE(title(kit).startsWith("Tuesday 24 December 2024 Week "));
+    EXPECT_TRUE(kit.boxes().empty());
+    kit.replaceText(W, "Date", "01-01-2100");
+    kit.enter(W);
+    ASSERT_TRUE(kit.isOpen(W));
+    EXPECT_EQ(SelectedDate, day(2024, 12, 24));
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].text, "The value of Date must be between 01-01-1801 and 31-12-2099.");
+    EXPECT_EQ(kit.text(W, "Date"), "01-01-2100");  // kept for the user to mend
+}
+
 } // namespace
 } // namespace ven::test

@@ -271,7 +271,8 @@ const WindowDef& datesDef()
         .h = 60,
         .controls = {
             {.name = "BDate", .kind = Kind::Spin, .x = 10, .y = 10, .w = 60, .h = 12, .picture = "D06-B"},
-            {.name = "Due", .kind = Kind::Spin, .x = 10, .y = 26, .w = 60, .h = 12, .picture = "D06-B", .low = 36163, .high = 109211},
+            {.name = "Due", .kind = Kind::Spin, .x = 10, .y = 26, .w = 60, .h = 12, .picture = "D06-B",
+             .tip = "Double Click for Calendar", .low = 36163, .high = 109211},
             {.name = "Close", .kind = Kind::Button, .text = "Close", .x = 100, .y = 40, .w = 50, .h = 14, .closes = RequestCancelled},
         }};
     return def;
@@ -394,15 +395,29 @@ TEST(DateField, RightAndDoubleClickOpenThePickerOnTheFieldsDate)
     EXPECT_EQ(f.w->begin, day(2024, 3, 2));
     EXPECT_EQ(f.w->changes, heard + 1);
 
-    // The picker's date stays within the field's own range.
+    // A picked date beyond the field's own range is told with the range,
+    // the field named by its name rather than its tip's instruction, and
+    // the field keeps its date.
     f.w->due = day(2099, 12, 20);
     f.w->window().display("Due");
+    f.kit.clearBoxes();
     QTest::mouseDClick(f.w->control("Due").widget()->findChild<QLineEdit*>(), Qt::LeftButton);
     f.kit.settle();
     ASSERT_TRUE(f.kit.isOpen("Calendar"));
     f.kit.press("Calendar", "MonthPlus");
     f.kit.press("Calendar", "OK");
-    EXPECT_EQ(f.w->due, day(2099, 12, 31));
+    EXPECT_EQ(f.w->due, day(2099, 12, 20));
+    EXPECT_EQ(f.kit.text("DatesWnd", "Due"), "20-12-2099");
+    ASSERT_EQ(f.kit.boxes().size(), 1u);
+    EXPECT_EQ(f.kit.boxes()[0].caption, "Range Error");
+    EXPECT_EQ(f.kit.boxes()[0].text, "The value of Due must be between 01-01-1900 and 31-12-2099.");
+    // A date within it is taken.
+    QTest::mouseDClick(f.w->control("Due").widget()->findChild<QLineEdit*>(), Qt::LeftButton);
+    f.kit.settle();
+    f.kit.press("Calendar", "DayPlus");
+    f.kit.press("Calendar", "OK");
+    EXPECT_EQ(f.w->due, day(2099, 12, 21));
+    EXPECT_EQ(f.kit.boxes().size(), 1u);
 }
 
 } // namespace

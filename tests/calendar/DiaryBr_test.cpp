@@ -5,21 +5,25 @@
 #include "LockHolder.h"
 
 #include "calendar/DiaryBr.h"
+#include "calendar/DiaryExtRp.h"
 #include "calendar/DiaryFr.h"
 #include "calendar/DiaryGlobals.h"
 #include "core/Procedures.h"
 #include "data/Dictionary.h"
 #include "platform/DateTime.h"
 #include "platform/Ini.h"
+#include "platform/JoinedHeader.h"
 #include "platform/ListFormat.h"
 #include "platform/Numbering.h"
 #include "platform/Picture.h"
 #include "platform/RecordForm.h"
+#include "platform/ReportPages.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPrintPreviewDialog>
 #include <QScrollBar>
 
 namespace ven::test {
@@ -277,6 +281,17 @@ TEST_F(DiaryBrTest, ComputedColumns)
         headers << m->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(headers, QStringList({"Beg", "in", "Time", "End", "Time", "Dur", "Legend", "C", "T", "Cat", "Caller", "Client",
                                     "Number", "Caller#", "Memorandum"}));
+    // "Beg" and "in" are drawn as one "Begin", in the list and in its
+    // frozen columns; the other captions stand alone.
+    for (QTableView* v : {kit.list("DiaryBr"), kit.list("DiaryBr")->findChild<QTableView*>("FrozenColumns")}) {
+        ASSERT_NE(v, nullptr);
+        auto* h = dynamic_cast<JoinedHeader*>(v->horizontalHeader());
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->joinedWith(0), std::make_pair(0, 1));
+        EXPECT_EQ(h->joinedWith(1), std::make_pair(0, 1));
+        EXPECT_EQ(h->joinedWith(2), std::make_pair(2, 2));
+        EXPECT_EQ(h->joinedWith(13), std::make_pair(13, 13));
+    }
 }
 
 TEST_F(DiaryBrTest, CopyOpensTheFormOnACopyOfTheHighlightedEntry)
@@ -512,6 +527,39 @@ TEST_F(DiaryBrTest, PrintRunsTheCategoryReportOverTheWindow)
     kit.press("DiaryBr", "Print");
     ASSERT_EQ(kit.boxes().size(), 1u);
     EXPECT_EQ(kit.boxes()[0].text, "The Procedure DiaryPhoRp has not been defined.");
+}
+
+// A programme day's preview closed unprinted leaves out that day only: the
+// next days' reports still follow.
+TEST_F(DiaryBrTest, APreviewClosedUnprintedLeavesOutItsDayOnly)
+{
+    defineProcedure("DiaryExtRp", [](const QString& p) { return makeDiaryExtRp(p); });
+    ReportDestination d = reportDestination();
+    d.output = ReportOutput::Preview;
+    setReportDestination(d);
+    addEntries({{4, dec(1), at(20, 0), dec(1), at(21, 0), "First"}, {4, dec(2), at(20, 0), dec(2), at(21, 0), "Second"},
+                {4, dec(3), at(20, 0), dec(3), at(21, 0), "Third"}});
+    open({4, dec(1), 1, dec(4), kLastTime});
+    kit.press("DiaryBr", "Print");
+    int previews = 0;
+    for (;;) {
+        QPrintPreviewDialog* preview = nullptr;
+        const bool shown = kit.waitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible())
+                    preview = p;
+            return preview != nullptr;
+        }, previews < 3 ? 120000 : 3000, 50);
+        if (!shown)
+            break;
+        ++previews;
+        QTest::keyClick(preview, Qt::Key_Escape);
+        kit.waitUntil([&] { return !preview->isVisible(); }, 10000, 20);
+        kit.settle();
+    }
+    EXPECT_EQ(previews, 3);
+    EXPECT_TRUE(kit.boxes().empty());
+    closeBrowse();
 }
 
 TEST_F(DiaryBrTest, ColumnFormatComesFromTheSettingsFileAndGoesBackAtClose)

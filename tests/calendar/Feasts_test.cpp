@@ -238,6 +238,27 @@ TEST(MemorialBr, DateColumnAndDayNumberRange)
     }
 }
 
+// Typing finds a day number; the digits typed after a pause or after a move
+// by other means start a new number rather than lengthening the old one.
+TEST(MemorialBr, TheLocatorStartsANewNumberAfterAPauseOrAMove)
+{
+    WindowKit kit;
+    addMemorials({{1, 0, "New Year"}, {12, 0, "Twelfth"}, {45, 0, "Cyril"}, {59, 0, "Feb 28"}, {125, 0, "May"}});
+    kit.start([] { return makeMemorialBr({}); });
+    auto day = [&] { return kit.cell("MemorialBr", kit.highlighted("MemorialBr"), 3); };
+    kit.typeInList("MemorialBr", "12");
+    EXPECT_EQ(day(), "012");
+    kit.typeInList("MemorialBr", "5");  // typed on at once: 125
+    EXPECT_EQ(day(), "125");
+    kit.clock().advance(2000);
+    kit.typeInList("MemorialBr", "45");
+    EXPECT_EQ(day(), "045");
+    kit.keyInList("MemorialBr", Qt::Key_Down);
+    EXPECT_EQ(day(), "059");
+    kit.typeInList("MemorialBr", "1");
+    EXPECT_EQ(day(), "001");
+}
+
 // On an empty file Insert opens the first editable cell; a day number out of
 // range keeps the typed row with the cursor on it; stored rows take their
 // place in the order and Change and Delete come to life.

@@ -137,6 +137,12 @@ TEST(Entries, APasteThatDoesNotFitIsRefusedWithWhatFits)
         {"Name", "", "abcdefghijk", "", "The text to paste has 11 characters; this field holds 10.|Nothing was pasted."},
         {"Name", "abc", "defghijk", "abc",
          "The text to paste has 8 characters; this field holds 10, and 7 more fit in it now.|Nothing was pasted."},
+        // A one-line entry keeps one line: line ends become blanks, a
+        // closing one goes; the size counts what goes in.
+        {"Name", "", "ab\r\ncd\nef\n", "ab cd ef", ""},
+        {"Name", "a", "b\rc\r\n", "ab c", ""},
+        {"Name", "", "abcde\nfghij\r\n", "",
+         "The text to paste has 11 characters; this field holds 10.|Nothing was pasted."},
         {"Memo", "0123456789", "ab\ncd\nef", "0123456789ab\ncd\nef", ""},
         {"Memo", "0123456789", "ab\r\ncd\nefg", "0123456789",
          "The text to paste has 11 characters; this field holds 20, and 10 more fit in it now. (A line end counts as two "
@@ -190,6 +196,12 @@ TEST(Entries, TheEditMenusPasteActsOnTheLastEntryAndRefusesAsItsKeyDoes)
     QApplication::clipboard()->setText("defg");
     runEditCommand(editTarget(), EditCommand::Paste);
     EXPECT_EQ(kit.text("EntryFr", "Name"), "abcdefg");
+
+    QApplication::clipboard()->setText("h\ni\n");
+    runEditCommand(editTarget(), EditCommand::Paste);
+    EXPECT_EQ(kit.text("EntryFr", "Name"), "abcdefgh i");
+    kit.press("EntryFr", "OK");
+    EXPECT_EQ(storedEntry().str(ENT::NAME), "abcdefgh i");
 }
 
 // Typed text that its picture cannot read, and a number beyond what its

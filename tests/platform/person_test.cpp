@@ -166,6 +166,21 @@ TEST(Person, FieldsShowValuesWithoutTheirBlankPaddingAndTypingGoesOnAtTheEnd)
     kit.tab("PersonWnd");
     EXPECT_EQ(w.town, "New York");
     EXPECT_EQ(w.code, "AB1");
+    // An apostrophe starts a word only after a single letter.
+    const std::pair<const char*, const char*> names[] = {
+        {"o'brien", "O'Brien"},
+        {"o'brien's pub", "O'Brien's Pub"},
+        {"d'arcy", "D'Arcy"},
+        {"don't stop", "Don't Stop"},
+        {"st. john's", "St. John's"},
+        {"mary-ann 2nd", "Mary-Ann 2nd"},
+    };
+    for (const auto& [typed, shown] : names) {
+        SCOPED_TRACE(typed);
+        kit.replaceText("PersonWnd", "Town", typed);
+        kit.tab("PersonWnd");
+        EXPECT_EQ(w.town, shown);
+    }
 }
 
 TEST(Person, SteppingKeysTakeTheTypedTextFirst)

@@ -42,6 +42,10 @@ TEST_F(NameRules, TelephoneNumbersGetTheirCountrysPrefixOnce)
         {"08 123", &kSweden, "+46-8 123"},              // no "++46"
         {"09 123", &kNone, "09 123"},                   // no country known: as typed
         {"", &kFinland, ""},
+        {"0 123", &kFinland, "+358-123"},               // no blank after the prefix
+        {"  555 12", &kFinland, "+358-555 12"},
+        {" +1 555", &kFinland, " +1 555"},
+        {"00 46 8", &kFinland, "+46 8"},
         {"0123456789012345678901234567", &kFinland, "0123456789012345678901234567"},  // would not fit in 29
     };
     for (const Case& c : cases)

@@ -199,6 +199,46 @@ TEST(CalculatorWnd, PasteActsAsTypingItsNumber)
     EXPECT_EQ(calc.display(), "5");
 }
 
+// What the display shows in exponent form is copied and pasted back whole.
+TEST(CalculatorWnd, AnExponentCopiedIsPastedBack)
+{
+    CalcKit calc;
+    calc.open();
+    calc.keys("1 2 0 0 0 0 0 0 0 0 0 * 1 0 0 0 0 0 0 0 0 0 0 = Copy");
+    const QString shown = QApplication::clipboard()->text().trimmed();
+    ASSERT_TRUE(shown.contains(u'e', Qt::CaseInsensitive)) << shown.toStdString();
+    calc.keys("CE 7");
+    calc.kit.press(kCalc, "Paste");
+    EXPECT_TRUE(calc.kit.boxes().empty());
+    EXPECT_EQ(calc.display().trimmed(), shown);
+    calc.keys("/ 1 0 0 0 0 0 0 0 0 0 0 =");
+    EXPECT_EQ(calc.display().trimmed(), "12000000000");
+    calc.kit.replaceText(kCalc, "Display", "-2.5E+3");
+    calc.kit.enter(kCalc);
+    calc.keys("+ 1 =");
+    EXPECT_EQ(calc.display().trimmed(), "-2499");
+}
+
+// A memory number beyond the memories is refused and told; the one in use stays.
+TEST(CalculatorWnd, AMemoryNumberBeyondTheMemoriesIsTold)
+{
+    CalcKit calc;
+    calc.open();
+    calc.kit.replaceText(kCalc, "MemNumber", "12");
+    calc.kit.tab(kCalc);
+    EXPECT_TRUE(calc.kit.boxes().empty());
+    calc.kit.replaceText(kCalc, "MemNumber", "300");
+    calc.kit.tab(kCalc);
+    ASSERT_EQ(calc.kit.boxes().size(), 1u);
+    EXPECT_EQ(calc.kit.boxes()[0].caption, "Range Error");
+    EXPECT_EQ(calc.kit.boxes()[0].text, "The value of Memory Number must be between 0 and 255.");
+    EXPECT_EQ(calc.kit.text(kCalc, "MemNumber"), "300");  // kept for the user to mend
+    calc.kit.replaceText(kCalc, "MemNumber", "255");
+    calc.kit.tab(kCalc);
+    EXPECT_EQ(calc.kit.boxes().size(), 1u);
+    EXPECT_EQ(calc.kit.text(kCalc, "MemNumber"), "255");
+}
+
 TEST(CalculatorWnd, KeypadAndEnterPressTheKeys)
 {
     CalcKit calc;
