@@ -218,8 +218,7 @@ TEST(FileSafety, AFullDiskLeavesEveryFileAsItWasAndNamesIt)
 TEST(FileSafety, TheRunningMarkIsClearedOnAFullDisk)
 {
     FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     const QString ini = disk.filePath("Vendrolix.ini");
     ASSERT_TRUE(writeIni(ini, "Main", "Vendrolix:Running", "Yes"));
     ASSERT_TRUE(writeIni(ini, "Main", "Maximize", "No"));
@@ -227,7 +226,7 @@ TEST(FileSafety, TheRunningMarkIsClearedOnAFullDisk)
     const QByteArray before = bytesOf(ini);
     QString why;
     EXPECT_FALSE(writeIniEvenWhenFull(ini, "Main", "Maximize", "Yes", &why));
-    EXPECT_EQ(why, "it cannot be written: No space left on device");
+    EXPECT_EQ(why, "it cannot be written: " + systemError(ENOSPC));
     EXPECT_EQ(bytesOf(ini), before);
     EXPECT_TRUE(writeIniEvenWhenFull(ini, "Main", "Vendrolix:Running", "No", &why)) << why.toStdString();
     QByteArray expected = before;

@@ -16,17 +16,6 @@
 using namespace ven;
 using namespace ven::e2e;
 
-namespace {
-
-void startPrepared(E2eKit& kit)
-{
-    kit.start();
-    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    kit.activate("Main");
-}
-
-} // namespace
-
 // The calendar, active again inside the frame as the day's note form over
 // it closes, shows the note just saved, and no longer shows it once the
 // form has deleted it.
@@ -34,7 +23,7 @@ TEST(Activation, TheCalendarShowsTheNoteSavedOrDeletedInTheFormThatClosed)
 {
     E2eKit kit;
     kit.prepareFolder();
-    startPrepared(kit);
+    kit.startPrepared();
     kit.key("F3");
     ASSERT_TRUE(kit.waitWindow("CalendarWnd"));
     const auto noteShown = [&] { return kit.control("CalendarWnd", "NoteText").text(); };
@@ -66,7 +55,7 @@ TEST(Activation, ASingleInstanceWindowComesForwardOnlyWhenStartedAgain)
     E2eKit kit;
     kit.prepareFolder();
     seedSmallDataSet(kit);
-    startPrepared(kit);
+    kit.startPrepared();
     kit.key("F3");
     ASSERT_TRUE(kit.waitWindow("CalendarWnd"));
     kit.menu("&Registers", {"&Anniversaries"});
@@ -110,7 +99,7 @@ TEST(Activation, TypedValuesSurviveAMessageBoxAndAnotherApplicationsTurn)
         }
         ctx.closeAll();
     });
-    startPrepared(kit);
+    kit.startPrepared();
     kit.menu("&Registers", {"&Anniversaries"});
     ASSERT_TRUE(kit.waitWindow("BirthdaysBr"));
     ASSERT_TRUE(kit.waitFor([&] { return kit.rows("BirthdaysBr", "List").size() == 2; }, "both anniversaries listed"));
@@ -164,7 +153,7 @@ TEST(Activation, ADeleteInAListInsideTheFrameKeepsTheListInFront)
             });
         ctx.closeAll();
     });
-    startPrepared(kit);
+    kit.startPrepared();
     kit.key("F3");
     ASSERT_TRUE(kit.waitWindow("CalendarWnd"));
     kit.startProcedure("SpecialDaysBr");
@@ -186,7 +175,7 @@ TEST(Activation, ThePickerAFormWaitsForStaysAboveTheFrameWhenTheFormIsClicked)
 {
     E2eKit kit;
     kit.prepareFolder();
-    startPrepared(kit);
+    kit.startPrepared();
     kit.startProcedure("NotesFr", 1);
     ASSERT_TRUE(kit.waitWindow("NotesFr"));
     kit.click(kit.control("NotesFr", "Date"), 3);
@@ -227,7 +216,7 @@ namespace {
 void openDaylightSavingForm(E2eKit& kit)
 {
     kit.prepareFolder();
-    startPrepared(kit);
+    kit.startPrepared();
     kit.startProcedure("DLS_Br");
     ASSERT_TRUE(kit.waitWindow("DLS_Br"));
     kit.clickControl("DLS_Br", "Insert");
@@ -287,7 +276,7 @@ TEST(Activation, EnterInTheBackupWindowBacksUpAll)
     kit.prepareFolder();
     const QString backup = kit.folder() + "-backup";
     kit.setIni("Paths", "BackUp_Path", backup);
-    startPrepared(kit);
+    kit.startPrepared();
     kit.startProcedure("BackUpWnd");
     ASSERT_TRUE(kit.waitWindow("BackUpWnd"));
     ASSERT_TRUE(kit.waitFor([&] { return kit.isActive("BackUpWnd"); }, "the backup window active"));

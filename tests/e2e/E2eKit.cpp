@@ -329,6 +329,26 @@ QJsonValue E2eKit::ask(const QString& question) const
     return d.isArray() && !d.array().isEmpty() ? d.array().first() : QJsonValue::Undefined;
 }
 
+void E2eKit::startPrepared()
+{
+    start();
+    ASSERT_TRUE(waitFor([&] { return bool(frame()); }, "the frame"));
+    activate("Main");
+}
+
+QStringList E2eKit::boxesSaying(const QString& text) const
+{
+    QStringList found;
+    for (const QJsonValue& w : windows()) {
+        if (w.toObject().value("class").toString() != "QMessageBox")
+            continue;
+        for (const QJsonValue& c : controls(w.toObject().value("title").toString()))
+            if (c.toObject().value("text").toString().contains(text))
+                found << c.toObject().value("text").toString();
+    }
+    return found;
+}
+
 QJsonArray E2eKit::windows() const
 {
     return ask("windows").toArray();

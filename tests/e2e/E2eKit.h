@@ -103,6 +103,8 @@ public:
     // Starts the program in the folder at `fakeTime` ("yyyy-MM-dd hh:mm:ss",
     // the clock running from there) and waits until it answers.
     void start(const QString& fakeTime = QStringLiteral("2026-12-10 09:00:00"));
+    // Starts the program and waits for its frame, active.
+    void startPrepared();
     // The next start runs the program as another user: `become` runs in
     // the program's process before it starts (TwoUsers.h), with `home` as
     // that user's home (the caches the desktop libraries keep there stay
@@ -127,6 +129,8 @@ public:
     // --- what a person sees ---
     QJsonValue ask(const QString& question) const;
     QJsonArray windows() const;
+    // The texts of the message boxes on screen that say `text`.
+    QStringList boxesSaying(const QString& text) const;
     // A window by its title, the start of its title, or its procedure's name
     // ("Main" is the frame, whatever its title shows), or "id:" and the
     // inspector's id for it (`Found::name()`); every call that names a window

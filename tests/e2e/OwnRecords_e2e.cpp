@@ -12,13 +12,6 @@ using namespace ven::e2e;
 
 namespace {
 
-void startPrepared(E2eKit& kit)
-{
-    kit.start();
-    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
-    kit.activate("Main");
-}
-
 // A message box on screen with this title.
 Found box(const E2eKit& kit, const QString& title)
 {
@@ -90,7 +83,7 @@ TEST(TwoCopiesE2e, TheSecondSaveOfAnAccountIsToldAndTheFirstKept)
         });
         ctx.closeAll();
     });
-    ASSERT_NO_FATAL_FAILURE(startPrepared(a));
+    ASSERT_NO_FATAL_FAILURE(a.startPrepared());
     E2eKit b;
     b.shareFolderOf(a);
     b.start();
@@ -156,7 +149,7 @@ TEST(NewRecordDocumentsE2e, ACancelledNewNameTakesItsDocument)
     E2eKit kit;
     kit.prepareFolder();
     seedSmallDataSet(kit);
-    ASSERT_NO_FATAL_FAILURE(startPrepared(kit));
+    ASSERT_NO_FATAL_FAILURE(kit.startPrepared());
     kit.key("F4");
     ASSERT_TRUE(kit.waitWindow("Names Browse"));
     kit.clickControl("Names Browse", "Insert");
@@ -182,7 +175,7 @@ TEST(NewRecordDocumentsE2e, ACancelledNewDiaryEntryTakesItsDocument)
     E2eKit kit;
     kit.prepareFolder();
     seedSmallDataSet(kit);
-    ASSERT_NO_FATAL_FAILURE(startPrepared(kit));
+    ASSERT_NO_FATAL_FAILURE(kit.startPrepared());
     kit.startProcedure("DiaryFr", 1);
     ASSERT_TRUE(kit.waitWindow("DiaryFr"));
     ASSERT_NO_FATAL_FAILURE(fileDocument(kit, "DiaryFr"));

@@ -19,20 +19,6 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The texts of the message boxes on screen that say `text`.
-QStringList boxesSaying(const E2eKit& kit, const QString& text)
-{
-    QStringList found;
-    for (const QJsonValue& w : kit.windows()) {
-        if (w.toObject().value("class").toString() != "QMessageBox")
-            continue;
-        for (const QJsonValue& c : kit.controls(w.toObject().value("title").toString()))
-            if (c.toObject().value("text").toString().contains(text))
-                found << c.toObject().value("text").toString();
-    }
-    return found;
-}
-
 // The frame's status bar zones' texts, joined.
 QString statusBar(const E2eKit& kit)
 {
@@ -67,8 +53,8 @@ TEST(FullDiskE2e, AFailedSettingsWriteIsToldOnceAndTheOldFileStaysWhole)
     ASSERT_TRUE(disk.fill());
 
     kit.menu("&File", {"E&xit"});
-    ASSERT_TRUE(kit.waitFor([&] { return !boxesSaying(kit, "Write Error").isEmpty(); }, "the Write Error box"));
-    const QStringList told = boxesSaying(kit, "Write Error");
+    ASSERT_TRUE(kit.waitFor([&] { return !kit.boxesSaying("Write Error").isEmpty(); }, "the Write Error box"));
+    const QStringList told = kit.boxesSaying("Write Error");
     ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
     EXPECT_TRUE(told[0].contains("Vendrolix.ini")) << told[0].toStdString();
     kit.key("Return");
@@ -99,15 +85,15 @@ TEST(DamagedAlarmsE2e, ADamagedAlarmFileAtStartIsToldAndTheProgramGoesOn)
     }
     const QByteArray damaged = bytesOf(kit.folder("VenAlarm.tps"));
     kit.start();
-    ASSERT_TRUE(kit.waitFor([&] { return !boxesSaying(kit, "VenAlarm").isEmpty(); }, "the box naming the alarm file"));
-    const QStringList told = boxesSaying(kit, "VenAlarm");
+    ASSERT_TRUE(kit.waitFor([&] { return !kit.boxesSaying("VenAlarm").isEmpty(); }, "the box naming the alarm file"));
+    const QStringList told = kit.boxesSaying("VenAlarm");
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains("cannot be read")) << told[0].toStdString();
     // Shown as the program starts, the box takes the key once it is placed
     // and active.
     kit.activate("Alarms Stopped");
     kit.key("Return");
-    ASSERT_TRUE(kit.waitFor([&] { return boxesSaying(kit, "VenAlarm").isEmpty(); }, "the box to close"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.boxesSaying("VenAlarm").isEmpty(); }, "the box to close"));
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
     EXPECT_TRUE(kit.waitFor([&] { return statusBar(kit).contains("No Alarms: VenAlarm cannot be read"); },
                             "the status bar to say why there are no alarms"))

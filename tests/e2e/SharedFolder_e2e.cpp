@@ -22,20 +22,6 @@ using ven::test::TwoUsersOfOneGroup;
 
 namespace {
 
-// The texts of the message boxes on screen that say `text`.
-QStringList boxesSaying(const E2eKit& kit, const QString& text)
-{
-    QStringList found;
-    for (const QJsonValue& w : kit.windows()) {
-        if (w.toObject().value("class").toString() != "QMessageBox")
-            continue;
-        for (const QJsonValue& c : kit.controls(w.toObject().value("title").toString()))
-            if (c.toObject().value("text").toString().contains(text))
-                found << c.toObject().value("text").toString();
-    }
-    return found;
-}
-
 // Runs " BackUp All" from the File menu and waits for its window to close.
 void backUpAll(E2eKit& kit)
 {
@@ -99,10 +85,10 @@ TEST(SharedFolderE2e, TwoUsersOfOneGroupBackUpInTurnAndReadEachOthersMemo)
     const QString memo = kit.folder("VenMemo.txt");
     ASSERT_TRUE(kit.waitFor([&] { return QFile::exists(memo); }, "the memo to be made"));
     // Where the desktop has no editor for texts, that is said in a box.
-    if (kit.waitFor([&] { return !boxesSaying(kit, "No program opens").isEmpty(); }, "", 3000, false)) {
+    if (kit.waitFor([&] { return !kit.boxesSaying("No program opens").isEmpty(); }, "", 3000, false)) {
         kit.activate("Open");
         kit.key("Return");
-        ASSERT_TRUE(kit.waitFor([&] { return boxesSaying(kit, "No program opens").isEmpty(); }, "the box to close"));
+        ASSERT_TRUE(kit.waitFor([&] { return kit.boxesSaying("No program opens").isEmpty(); }, "the box to close"));
     }
     ASSERT_TRUE(users.runAs(0, [&] {
         QFile f(memo);
@@ -122,11 +108,11 @@ TEST(SharedFolderE2e, TwoUsersOfOneGroupBackUpInTurnAndReadEachOthersMemo)
     kit.key("F2");
     ASSERT_TRUE(kit.waitWindow("View VenMemo.txt"));
     EXPECT_TRUE(kit.waitFor([&] { return kit.rows("View VenMemo.txt", "List").size() == 1; }, "the memo's line"));
-    EXPECT_TRUE(boxesSaying(kit, "cannot be read").isEmpty());
+    EXPECT_TRUE(kit.boxesSaying("cannot be read").isEmpty());
     kit.clickControl("View VenMemo.txt", "Close");
     ASSERT_TRUE(kit.waitGone("View VenMemo.txt"));
     backUpAll(kit);
-    EXPECT_TRUE(boxesSaying(kit, "FAILED").isEmpty()) << boxesSaying(kit, "FAILED").join('\n').toStdString();
+    EXPECT_TRUE(kit.boxesSaying("FAILED").isEmpty()) << kit.boxesSaying("FAILED").join('\n').toStdString();
     EXPECT_EQ(kit.ini("Main", "BackUp_Set"), "1");
     kit.menu("&File", {"E&xit"});
     kit.expectOrderlyEnd();
@@ -168,8 +154,8 @@ TEST(FileFormatE2e, AFolderStampedByANewerVersionIsRefusedAndLeftAsItWas)
     const std::map<QString, QByteArray> before = contents(kit.folder());
     kit.start();
     const QString text = "made by a newer version of Vendrolix";
-    ASSERT_TRUE(kit.waitFor([&] { return !boxesSaying(kit, text).isEmpty(); }, "the box naming the newer file"));
-    const QString told = boxesSaying(kit, text).value(0);
+    ASSERT_TRUE(kit.waitFor([&] { return !kit.boxesSaying(text).isEmpty(); }, "the box naming the newer file"));
+    const QString told = kit.boxesSaying(text).value(0);
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(kit.folder("VenNam.tps")))) << told.toStdString();
     EXPECT_FALSE(kit.frame()) << "the frame opened";
     kit.activate("Error!");

@@ -12,8 +12,7 @@ class FullDiskChangeTest : public RegisterTest {};
 TEST_F(FullDiskChangeTest, AChangeOnAFullDiskAsksToTryAgainAndNamesTheCause)
 {
     FullDisk disk(1024);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here";
+    VEN_NEED_FULL_DISK(disk.mounted());
     Store::instance().closeIdle();
     Store::instance().setFolder(disk.path());
     int64_t id = 0;
