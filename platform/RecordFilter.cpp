@@ -28,10 +28,150 @@ struct Token {
     int at = 0;
 };
 
+// The comparison operators and the node each one makes; "~=", "=<" and "=>"
+// are accepted spellings of "<>", "<=" and ">=".
+struct OperatorSpelling {
+    const char16_t* text;
+    Node::Op op;
+};
+constexpr OperatorSpelling kOperators[] = {
+    {u"=", Node::Eq}, {u"<>", Node::Ne}, {u"~=", Node::Ne}, {u"<", Node::Lt}, {u"<=", Node::Le},
+    {u"=<", Node::Le}, {u">", Node::Gt}, {u">=", Node::Ge}, {u"=>", Node::Ge},
+};
+
+const OperatorSpelling* findOperator(const QString& text)
+{
+    for (const OperatorSpelling& o : kOperators)
+        if (text == QStringView(o.text))
+            return &o;
+    return nullptr;
+}
+
+// Cuts a filter's text into tokens, one at a time; remembers the first error.
+class Lexer {
+public:
+    explicit Lexer(QStringView text) : text_(text) {}
+
+    const Token& token() const { return tok_; }
+    const QString& error() const { return error_; }
+
+    void setError(const QString& e)
+    {
+        if (error_.isEmpty())
+            error_ = e;
+    }
+
+    // Reads the next token; false on a character the grammar lacks.
+    bool next()
+    {
+        while (pos_ < text_.size() && text_[pos_].isSpace())
+            ++pos_;
+        tok_ = Token{};
+        tok_.at = int(pos_);
+        if (pos_ >= text_.size())
+            return true;
+        const QChar c = text_[pos_];
+        if (c == u'(' || c == u')') {
+            tok_.kind = c == u'(' ? Token::Open : Token::Close;
+            tok_.text = c;
+            ++pos_;
+            return true;
+        }
+        if (c == u'<' || c == u'>' || c == u'=' || c == u'~')
+            return readOperator();
+        if (c == u'\'' || c == u'"')
+            return readText();
+        if (c.isDigit() || ((c == u'-' || c == u'.') && pos_ + 1 < text_.size() && (text_[pos_ + 1].isDigit() || text_[pos_ + 1] == u'.')))
+            return readNumber();
+        if (c.isLetter() || c == u'_')
+            return readName();
+        setError(QStringLiteral("unexpected \"%1\" at %2").arg(c).arg(pos_ + 1));
+        return false;
+    }
+
+private:
+    bool readOperator()
+    {
+        QString op(text_[pos_++]);
+        if (pos_ < text_.size() && (text_[pos_] == u'=' || text_[pos_] == u'>' || text_[pos_] == u'<'))
+            op += text_[pos_++];
+        if (!findOperator(op))
+            return setError(QStringLiteral("unknown operator \"%1\"").arg(op)), false;
+        tok_.kind = Token::Op;
+        tok_.text = op;
+        return true;
+    }
+
+    // A quoted text; a doubled quote stands for one.
+    bool readText()
+    {
+        const QChar quote = text_[pos_++];
+        QString s;
+        for (;;) {
+            if (pos_ >= text_.size())
+                return setError(QStringLiteral("unclosed text")), false;
+            if (text_[pos_] == quote) {
+                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote) {
+                    s += quote;
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                break;
+            }
+            s += text_[pos_++];
+        }
+        tok_.kind = Token::Text;
+        tok_.text = s;
+        return true;
+    }
+
+    // A whole number when it is one, else a decimal; never through the locale.
+    bool readNumber()
+    {
+        qsizetype end = pos_ + 1;
+        while (end < text_.size() && (text_[end].isDigit() || text_[end] == u'.'))
+            ++end;
+        const QString s = text_.mid(pos_, end - pos_).toString();
+        bool ok = false;
+        const qlonglong i = s.toLongLong(&ok);
+        if (ok) {
+            tok_.number = int64_t(i);
+        } else {
+            const double d = s.toDouble(&ok);
+            if (!ok)
+                return setError(QStringLiteral("bad number \"%1\"").arg(s)), false;
+            tok_.number = d;
+        }
+        tok_.kind = Token::Number;
+        tok_.text = s;
+        pos_ = end;
+        return true;
+    }
+
+    // A keyword, a field ("Mon:Date") or a bound name.
+    bool readName()
+    {
+        qsizetype end = pos_ + 1;
+        while (end < text_.size() && (text_[end].isLetterOrNumber() || text_[end] == u'_' || text_[end] == u':'))
+            ++end;
+        tok_.kind = Token::Name;
+        tok_.text = text_.mid(pos_, end - pos_).toString();
+        pos_ = end;
+        return true;
+    }
+
+    QStringView text_;
+    qsizetype pos_ = 0;
+    Token tok_;
+    QString error_;
+};
+
+// Builds the tree of a filter by recursive descent: or of ands of factors.
 class Parser {
 public:
     Parser(const FileDef& def, QStringView text, const RecordFilter::Names& names)
-        : def_(def), text_(text)
+        : def_(def), lex_(text)
     {
         for (const auto& [k, v] : names)
             names_[k.toLower()] = v;
@@ -41,25 +181,29 @@ public:
     {
         if (!next())
             return fail(error);
-        if (tok_.kind == Token::End)
+        if (tok().kind == Token::End)
             return std::make_shared<Node>();
         NodeP n = expr();
-        if (n && tok_.kind != Token::End)
-            error_ = QStringLiteral("unexpected \"%1\" at %2").arg(tok_.text).arg(tok_.at + 1), n = nullptr;
+        if (n && tok().kind != Token::End)
+            lex_.setError(QStringLiteral("unexpected \"%1\" at %2").arg(tok().text).arg(tok().at + 1)), n = nullptr;
         return n ? n : fail(error);
     }
 
 private:
+    const Token& tok() const { return lex_.token(); }
+    bool next() { return lex_.next(); }
+    void error(const QString& e) { lex_.setError(e); }
+
     NodeP fail(QString* error)
     {
         if (error)
-            *error = error_.isEmpty() ? QStringLiteral("malformed filter") : error_;
+            *error = lex_.error().isEmpty() ? QStringLiteral("malformed filter") : lex_.error();
         return nullptr;
     }
 
     bool keyword(const char* word) const
     {
-        return tok_.kind == Token::Name && tok_.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return tok().kind == Token::Name && tok().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
     NodeP binary(Node::Kind kind, NodeP a, NodeP b)
@@ -113,13 +257,13 @@ private:
             NodeP a = factor();
             return a ? binary(Node::Not, a, nullptr) : nullptr;
         }
-        if (tok_.kind == Token::Open) {
+        if (tok().kind == Token::Open) {
             if (!next())
                 return nullptr;
             NodeP n = expr();
             if (!n)
                 return nullptr;
-            if (tok_.kind != Token::Close)
+            if (tok().kind != Token::Close)
                 return error("\")\" expected"), nullptr;
             if (!next())
                 return nullptr;
@@ -132,28 +276,29 @@ private:
     bool operand(int& field, Value& constant)
     {
         field = -1;
-        switch (tok_.kind) {
+        switch (tok().kind) {
         case Token::Number:
-            constant = tok_.number;
+            constant = tok().number;
             break;
         case Token::Text:
-            constant = tok_.text;
+            constant = tok().text;
             break;
         case Token::Name: {
-            const int f = tok_.text.contains(u':') ? def_.findField(tok_.text) : -1;
-            const bool ownPrefix = tok_.text.section(u':', 0, 0).compare(QLatin1String(def_.prefix), Qt::CaseInsensitive) == 0;
+            const QString& name = tok().text;
+            const int f = name.contains(u':') ? def_.findField(name) : -1;
+            const bool ownPrefix = name.section(u':', 0, 0).compare(QLatin1String(def_.prefix), Qt::CaseInsensitive) == 0;
             if (f >= 0 && ownPrefix && def_.fields[f].type != FieldType::Memo) {
                 field = f;
                 break;
             }
-            auto it = names_.find(tok_.text.toLower());
+            auto it = names_.find(name.toLower());
             if (it == names_.end())
-                return error(QStringLiteral("unknown name \"%1\"").arg(tok_.text)), false;
+                return error(QStringLiteral("unknown name \"%1\"").arg(name)), false;
             constant = it->second;
             break;
         }
         default:
-            return error(QStringLiteral("a value expected at %1").arg(tok_.at + 1)), false;
+            return error(QStringLiteral("a value expected at %1").arg(tok().at + 1)), false;
         }
         return next();
     }
@@ -164,21 +309,9 @@ private:
         n->kind = Node::Compare;
         if (!operand(n->fieldA, n->constA))
             return nullptr;
-        if (tok_.kind != Token::Op)
-            return error(QStringLiteral("a comparison expected at %1").arg(tok_.at + 1)), nullptr;
-        const QString op = tok_.text;
-        if (op == u"=")
-            n->op = Node::Eq;
-        else if (op == u"<>" || op == u"~=")
-            n->op = Node::Ne;
-        else if (op == u"<")
-            n->op = Node::Lt;
-        else if (op == u"<=" || op == u"=<")
-            n->op = Node::Le;
-        else if (op == u">")
-            n->op = Node::Gt;
-        else
-            n->op = Node::Ge;
+        if (tok().kind != Token::Op)
+            return error(QStringLiteral("a comparison expected at %1").arg(tok().at + 1)), nullptr;
+        n->op = findOperator(tok().text)->op;
         if (!next())
             return nullptr;
         if (!operand(n->fieldB, n->constB))
@@ -186,101 +319,10 @@ private:
         return n;
     }
 
-    void error(const QString& e)
-    {
-        if (error_.isEmpty())
-            error_ = e;
-    }
-
-    // Reads the next token; false on a character the grammar lacks.
-    bool next()
-    {
-        while (pos_ < text_.size() && text_[pos_].isSpace())
-            ++pos_;
-        tok_ = Token{};
-        tok_.at = int(pos_);
-        if (pos_ >= text_.size())
-            return true;
-        const QChar c = text_[pos_];
-        if (c == u'(' || c == u')') {
-            tok_.kind = c == u'(' ? Token::Open : Token::Close;
-            tok_.text = c;
-            ++pos_;
-            return true;
-        }
-        if (c == u'<' || c == u'>' || c == u'=' || c == u'~') {
-            QString op(c);
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == u'=' || text_[pos_] == u'>' || text_[pos_] == u'<'))
-                op += text_[pos_++];
-            static const QStringList ops = {"=", "<>", "~=", "<", "<=", "=<", ">", ">=", "=>"};
-            if (!ops.contains(op))
-                return error(QStringLiteral("unknown operator \"%1\"").arg(op)), false;
-            tok_.kind = Token::Op;
-            tok_.text = op;
-            return true;
-        }
-        if (c == u'\'' || c == u'"') {
-            const QChar quote = c;
-            QString s;
-            ++pos_;
-            for (;;) {
-                if (pos_ >= text_.size())
-                    return error(QStringLiteral("unclosed text")), false;
-                if (text_[pos_] == quote) {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote) {  // a doubled quote
-                        s += quote;
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                s += text_[pos_++];
-            }
-            tok_.kind = Token::Text;
-            tok_.text = s;
-            return true;
-        }
-        if (c.isDigit() || ((c == u'-' || c == u'.') && pos_ + 1 < text_.size() && (text_[pos_ + 1].isDigit() || text_[pos_ + 1] == u'.'))) {
-            qsizetype end = pos_ + 1;
-            while (end < text_.size() && (text_[end].isDigit() || text_[end] == u'.'))
-                ++end;
-            const QString s = text_.mid(pos_, end - pos_).toString();
-            bool ok = false;
-            const qlonglong i = s.toLongLong(&ok);
-            if (ok) {
-                tok_.number = int64_t(i);
-            } else {
-                const double d = s.toDouble(&ok);
-                if (!ok)
-                    return error(QStringLiteral("bad number \"%1\"").arg(s)), false;
-                tok_.number = d;
-            }
-            tok_.kind = Token::Number;
-            tok_.text = s;
-            pos_ = end;
-            return true;
-        }
-        if (c.isLetter() || c == u'_') {
-            qsizetype end = pos_ + 1;
-            while (end < text_.size() && (text_[end].isLetterOrNumber() || text_[end] == u'_' || text_[end] == u':'))
-                ++end;
-            tok_.kind = Token::Name;
-            tok_.text = text_.mid(pos_, end - pos_).toString();
-            pos_ = end;
-            return true;
-        }
-        return error(QStringLiteral("unexpected \"%1\" at %2").arg(c).arg(pos_ + 1)), false;
-    }
-
     const FileDef& def_;
-    QStringView text_;
+    Lexer lex_;
     std::map<QString, Value> names_;
-    qsizetype pos_ = 0;
     int depth_ = 0;
-    Token tok_;
-    QString error_;
 };
 
 bool isText(const Value& v) { return std::holds_alternative<QString>(v); }
