@@ -116,6 +116,45 @@ Status createFile(const QString& path, const FileDef& def)
     return st;
 }
 
+// Reads an opened database's identity: a data file of this program, of a
+// format this build reads, holding the file `def` declares; a file made under
+// an older declaration gets what the newer one adds. The failure's text, or
+// empty. Also sets the connection's select list.
+QString checkIdentity(Connection& c, const FileDef& def)
+{
+    sqlite3_stmt* probe = c.prepare("SELECT count(*) FROM sqlite_master");
+    if (!probe || sqlite3_step(probe) != SQLITE_ROW)
+        return c.error();
+    const int tables = sqlite3_column_int(probe, 0);
+    sqlite3_reset(probe);
+
+    QStringList cols{"id"};
+    for (const FieldDef& f : def.fields)
+        cols << '"' + QString::fromUtf8(f.name) + '"';
+    c.selectList = cols.join(", ");
+
+    if (tables == 0)
+        return QStringLiteral("not a data file of this program");
+    // Nothing is written to a file of a newer format, not even its keys.
+    if (fileFormat(c) > kFileFormat)
+        return kNewerFormat;
+    sqlite3_stmt* meta = c.prepare("SELECT label, schema FROM ven_meta");
+    if (!meta || sqlite3_step(meta) != SQLITE_ROW)
+        return meta ? c.error() : QString("not a data file of this program");
+    const QString label = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta, 0)));
+    const QByteArray stored(reinterpret_cast<const char*>(sqlite3_column_text(meta, 1)));
+    sqlite3_reset(meta);
+    if (label.compare(QString::fromUtf8(def.label), Qt::CaseInsensitive) != 0)
+        return QString("holds the file %1, not %2").arg(label, QString::fromUtf8(def.label));
+    const QByteArray hash = schemaHash(def);
+    if (stored != hash) {
+        Status up = buildSchema(c, def, hash);
+        if (!up.ok())
+            return up.errorText;
+    }
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<Connection> Store::connect(const FileDef& def, bool exclusive, Status& st)
@@ -170,38 +209,8 @@ std::shared_ptr<Connection> Store::connect(const FileDef& def, bool exclusive, S
         return failed(c->db ? c->error() : QString("cannot open"));
 
     // Is it a database at all, and one of ours?
-    sqlite3_stmt* probe = c->prepare("SELECT count(*) FROM sqlite_master");
-    if (!probe || sqlite3_step(probe) != SQLITE_ROW)
-        return failed(c->error());
-    const int tables = sqlite3_column_int(probe, 0);
-    sqlite3_reset(probe);
-
-    QStringList cols{"id"};
-    for (const FieldDef& f : def.fields)
-        cols << '"' + QString::fromUtf8(f.name) + '"';
-    c->selectList = cols.join(", ");
-
-    const QByteArray hash = schemaHash(def);
-    if (tables == 0) {
-        return failed("not a data file of this program");
-    } else {
-        // Nothing is written to a file of a newer format, not even its keys.
-        if (fileFormat(*c) > kFileFormat)
-            return failed(kNewerFormat);
-        sqlite3_stmt* meta = c->prepare("SELECT label, schema FROM ven_meta");
-        if (!meta || sqlite3_step(meta) != SQLITE_ROW)
-            return failed(meta ? c->error() : QString("not a data file of this program"));
-        const QString label = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta, 0)));
-        const QByteArray stored(reinterpret_cast<const char*>(sqlite3_column_text(meta, 1)));
-        sqlite3_reset(meta);
-        if (label.compare(QString::fromUtf8(def.label), Qt::CaseInsensitive) != 0)
-            return failed(QString("holds the file %1, not %2").arg(label, QString::fromUtf8(def.label)));
-        if (stored != hash) {
-            Status up = buildSchema(*c, def, hash);
-            if (!up.ok())
-                return failed(up.errorText);
-        }
-    }
+    if (const QString why = checkIdentity(*c, def); !why.isEmpty())
+        return failed(why);
     // Keys built under another language's order are rebuilt before use.
     if (Status coll = matchCollation(*c, def); !coll.ok()) {
         st = coll.message ? coll : withMessage(coll, coll.code == Err::Locked ? 1 : 26, def);
