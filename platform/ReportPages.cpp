@@ -264,44 +264,42 @@ QFont ReportPages::font(const QString& family, double points, bool bold, bool it
     return f;
 }
 
-std::vector<ReportPages::Item> ReportPages::layOut(Band& b, double& height) const
+namespace {
+
+// Where a band's item ends up once wrapped text above it has grown.
+struct Place {
+    QRectF r;  // normalized
+    double grow = 0;
+    bool stretches = false;
+    double top = 0, bottom = 0;  // how far its upper and lower edges move
+    double push() const { return bottom + grow; }
+};
+
+constexpr double kEps = 1e-9;
+
+// Whether two items share columns; a vertical line counts half a unit wide.
+bool columnsMeet(const QRectF& a, const QRectF& c)
 {
-    // Wrapped text grows by its lines beyond its box. An item moves down by
-    // the most that anything above it in its columns (overlapping it from
-    // left to right) was pushed: moved plus grown. A box or a line spanning
-    // such growth stretches with it (its lower edge is pushed on its own),
-    // so that a frame stays around the wrapped text inside it.
-    constexpr double eps = 1e-9;
-    struct Place {
-        QRectF r;  // normalized
-        double grow = 0;
-        bool stretches = false;
-        double top = 0, bottom = 0;  // how far its upper and lower edges move
-        double push() const { return bottom + grow; }
+    auto span = [](const QRectF& r) {
+        return r.width() > kEps ? std::pair(r.left(), r.right()) : std::pair(r.left() - 0.5, r.right() + 0.5);
     };
-    const size_t n = b.entries_.size();
-    std::vector<Place> at(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Band::Entry& e = *b.entries_[i];
-        at[i].r = e.item.rect.normalized();
-        if (e.wrap)
-            at[i].grow = std::max(0.0, e.lines.size() * e.lineHeight - at[i].r.height());
-        at[i].stretches = e.item.kind == ReportItem::Line || e.item.kind == ReportItem::Box;
-    }
-    auto columnsMeet = [](const QRectF& a, const QRectF& c) {
-        auto span = [](const QRectF& r) {
-            return r.width() > eps ? std::pair(r.left(), r.right()) : std::pair(r.left() - 0.5, r.right() + 0.5);
-        };
-        const auto [al, ar] = span(a);
-        const auto [cl, cr] = span(c);
-        return std::max(al, cl) < std::min(ar, cr);
-    };
-    // What lies above an edge at y in an item's columns pushes it; pushes
-    // only come from growth, so this settles within n rounds.
+    const auto [al, ar] = span(a);
+    const auto [cl, cr] = span(c);
+    return std::max(al, cl) < std::min(ar, cr);
+}
+
+// An item moves down by the most that anything above it in its columns was
+// pushed: moved plus grown. A box or a line spanning such growth stretches
+// with it (its lower edge is pushed on its own), so that a frame stays
+// around the wrapped text inside it. Pushes only come from growth, so this
+// settles within n rounds.
+void settlePushes(std::vector<Place>& at)
+{
+    const size_t n = at.size();
     auto pushAbove = [&](size_t self, double y) {
         double s = 0;
         for (size_t k = 0; k < n; ++k)
-            if (k != self && at[k].r.bottom() <= y + eps && columnsMeet(at[k].r, at[self].r))
+            if (k != self && at[k].r.bottom() <= y + kEps && columnsMeet(at[k].r, at[self].r))
                 s = std::max(s, at[k].push());
         return s;
     };
@@ -317,6 +315,40 @@ std::vector<ReportPages::Item> ReportPages::layOut(Band& b, double& height) cons
         if (!changed)
             break;
     }
+}
+
+// The band's height grown by the most that pushed anything inside it, and at
+// least as far as its lowest item, so that the next band never prints over it.
+double grownHeight(double height, const std::vector<Place>& at, const std::vector<ReportPages::Item>& out)
+{
+    double below = 0;
+    for (const Place& p : at)
+        if (p.r.bottom() <= height + kEps)
+            below = std::max(below, p.push());
+    height += below;
+    for (const ReportPages::Item& it : out) {
+        const double pen = it.kind == ReportItem::Line || it.kind == ReportItem::Box ? it.thickness / 2 : 0;
+        height = std::max(height, std::max(it.rect.top(), it.rect.bottom()) + pen);
+    }
+    return height;
+}
+
+} // namespace
+
+std::vector<ReportPages::Item> ReportPages::layOut(Band& b, double& height) const
+{
+    // Wrapped text grows by its lines beyond its box, and pushes down what
+    // lies below it.
+    const size_t n = b.entries_.size();
+    std::vector<Place> at(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Band::Entry& e = *b.entries_[i];
+        at[i].r = e.item.rect.normalized();
+        if (e.wrap)
+            at[i].grow = std::max(0.0, e.lines.size() * e.lineHeight - at[i].r.height());
+        at[i].stretches = e.item.kind == ReportItem::Line || e.item.kind == ReportItem::Box;
+    }
+    settlePushes(at);
     std::vector<Item> out;
     for (size_t i = 0; i < n; ++i) {
         const Band::Entry& e = *b.entries_[i];
@@ -342,17 +374,7 @@ std::vector<ReportPages::Item> ReportPages::layOut(Band& b, double& height) cons
             out.push_back(std::move(line));
         }
     }
-    double below = 0;
-    for (const Place& p : at)
-        if (p.r.bottom() <= height + eps)
-            below = std::max(below, p.push());
-    height += below;
-    // A band reaches at least as far as its lowest item, so that the next
-    // band never prints over it.
-    for (const Item& it : out) {
-        const double pen = it.kind == ReportItem::Line || it.kind == ReportItem::Box ? it.thickness / 2 : 0;
-        height = std::max(height, std::max(it.rect.top(), it.rect.bottom()) + pen);
-    }
+    height = grownHeight(height, at, out);
     return out;
 }
 
