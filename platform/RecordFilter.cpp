@@ -1,3 +1,4 @@
+// Reads a filter written as text into a tree and checks records against it.
 #include "platform/RecordFilter.h"
 
 #include "platform/Collation.h"
