@@ -28,7 +28,7 @@ const WindowDef kDailyNoteFrDef{
          .picture = "D010-B", .font = {.bold = true}},
         {.name = "Weekday", .kind = Kind::String, .x = 74, .y = 22, .w = 50, .h = 10, .parent = "DateTab", .picture = "s9"},
         {.name = "Note", .kind = Kind::Text, .x = 10, .y = 36, .w = 255, .h = 122, .parent = "DateTab",
-         .background = 0xFFFF80},
+         .picture = "s1024", .background = 0xFFFF80},  // ANT:NOTE's size
         {.name = "Clipbrd", .kind = Kind::Button, .text = "Clipbrd", .x = 4, .y = 168, .w = 46, .h = 15, .icon = "ClipBrd.ico"},
         {.name = "Delete", .kind = Kind::Button, .text = "&Delete", .x = 54, .y = 168, .w = 46, .h = 15, .icon = "WizDel.ico"},
         {.name = "Save", .kind = Kind::Button, .text = "&Save", .x = 125, .y = 168, .w = 46, .h = 15, .flags = Default},

@@ -197,7 +197,8 @@ const WindowDef& diaryFrDef()
             addBlock(c, b);
         const std::vector<ControlDef> rest = {
             // Over the two blocks; shown while they are hidden.
-            {.name = "GenMemo", .kind = Kind::Text, .x = 6, .y = 74, .w = 312, .h = 84, .parent = "General"},
+            {.name = "GenMemo", .kind = Kind::Text, .x = 6, .y = 74, .w = 312, .h = 84, .parent = "General",
+             .picture = "s2048"},  // DRY:MEMORANDUM's size
             {.name = "Alarm", .kind = Kind::Check, .text = "Alarm", .x = 6, .y = 163, .w = 34, .h = 11, .parent = "General", .use = "DRY:ALARM"},
             {.name = "Advance", .kind = Kind::Spin, .x = 42, .y = 162, .w = 34, .h = 12, .parent = "General", .picture = "T1.B",
              .tip = "Alarm Advance", .use = "DRY:WARNING", .low = kLowTime, .step = kMinute, .keys = &kAdvanceKeys},

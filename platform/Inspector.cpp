@@ -2,6 +2,7 @@
 // tests (see Inspector.h).
 #include "platform/Inspector.h"
 
+#include "platform/Picture.h"
 #include "platform/WindowController.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
 #include <QTabBar>
@@ -78,12 +80,18 @@ QWidget* windowOf(QWidget* w)
     return nullptr;
 }
 
-QString procedureOf(const QWidget* outer)
+WindowController* controllerOf(const QWidget* outer)
 {
     for (WindowController* c : WindowController::openWindows())
         if (c->window().outer() == outer)
-            return c->procedure();
-    return {};
+            return c;
+    return nullptr;
+}
+
+QString procedureOf(const QWidget* outer)
+{
+    const WindowController* c = controllerOf(outer);
+    return c ? c->procedure() : QString();
 }
 
 // Every shown window: the frame's children first by their frame, then the
@@ -550,6 +558,8 @@ QJsonArray controlsOf(QWidget* win)
             actionsOf(bar, bar->actions(), [bar](QAction* a) { return bar->actionGeometry(a); }, "MenuBarItem");
         if (auto* tabs = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
                 const QRect r = tabs->tabRect(i);
                 out.append(QJsonObject{{"name", controlName(w)},
                                        {"class", QStringLiteral("Tab")},
@@ -580,6 +590,59 @@ void clippedUnder(QWidget* win, QJsonArray& out)
     for (QWidget* w : win->findChildren<QWidget*>())
         if (w->isVisible() && windowOf(w) == win)
             clippedOf(w, out);
+}
+
+// The widest value a control shows through its picture: a number's most
+// digits (negative where the picture takes a minus), the longest date or
+// time, a spin's widest end of its range, a short code typed in its widest
+// letter. Empty for free texts (they scroll in their entry) and for texts
+// the window itself shows.
+QString widestValue(const ControlDef& d)
+{
+    const Picture pic = Picture::parse(QString::fromUtf8(d.picture));
+    if (!pic.isValid() || (d.kind != Kind::Entry && d.kind != Kind::Spin && d.kind != Kind::String))
+        return {};
+    if (pic.kind == Picture::Kind::Text)
+        return d.kind == Kind::Entry && pic.size <= kWholeText ? QString(pic.size, u'W') : QString();
+    if (d.kind == Kind::Spin && d.high > d.low) {
+        QString widest;
+        for (int64_t v : {d.low, d.high})
+            if (const QString s = format(pic, QVariant::fromValue<qlonglong>(v)); s.size() > widest.size())
+                widest = s;
+        return widest;
+    }
+    return longestText(pic);
+}
+
+// What the window's shown entries, spins and values would cut holding the
+// widest values their pictures show. Each text is put back as it was, with
+// no signal on the way: the window's variables and rules never see them.
+QJsonArray clippedWhenFilled(QWidget* win)
+{
+    QJsonArray out;
+    WindowController* c = controllerOf(win);
+    if (!c)
+        return out;
+    Window& w = c->window();
+    for (const QString& name : w.controlNames()) {
+        const QString widest = widestValue(*w.controlDef(name));
+        Control control = w.control(name);
+        QWidget* widget = control.widget();
+        if (widest.isEmpty() || !widget || !widget->isVisible())
+            continue;
+        QList<QWidget*> drawn{widget};
+        for (QLineEdit* e : widget->findChildren<QLineEdit*>())
+            drawn << e;
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QWidget* d : drawn)
+            quiet.push_back(std::make_unique<QSignalBlocker>(d));
+        const QString shown = control.text();
+        control.setText(widest);
+        for (QWidget* d : drawn)
+            clippedOf(d, out);
+        control.setText(shown);
+    }
+    return out;
 }
 
 QJsonObject focusJson()
@@ -645,6 +708,10 @@ QJsonValue inspect(const QString& question)
             if (!qobject_cast<QMenu*>(w))
                 clippedUnder(w, out);
         return out;
+    }
+    if (verb == u"filled") {
+        QWidget* w = windowTitled(q.value(1));
+        return w ? QJsonValue(clippedWhenFilled(w)) : QJsonValue(QJsonValue::Null);
     }
     if (verb == u"glyphs") {
         // glyphs <title> <sample>: the entries, combos and list rows whose

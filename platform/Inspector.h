@@ -17,6 +17,9 @@
 //                             by the X id that `windows` gives)
 //   rows <title> <control>    the list's rows in view, each cell as drawn
 //   clipped [<title>]         every shown text that its space cuts short
+//   filled <title>            the texts the window's shown entries, spins and
+//                             values would cut holding the widest values their
+//                             pictures show (put back at once)
 //   glyphs <title> <sample>   the entries, spins, combos and list rows whose
 //                             edge cuts the ink of the sample's glyphs (or
 //                             of the text they show) as they draw it

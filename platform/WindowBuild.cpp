@@ -123,6 +123,8 @@ QWidget* Window::makeControl(const ControlDef& c)
     case Kind::Text: {
         auto* t = new QPlainTextEdit(text, this);
         limitPastes(t);
+        if (pic.kind == Picture::Kind::Text)
+            limitTextBox(t, pic.size);  // the characters its field stores
         t->setReadOnly(c.flags & ReadOnly);
         t->setTabChangesFocus(true);  // Tab leaves it as it leaves an entry; Ctrl+Tab types a tab
         return t;

@@ -71,7 +71,7 @@ struct ControlDef {
     const char* text = "";       // caption, prompt or button text ("&" marks the mnemonic)
     int x = 0, y = 0, w = 0, h = 0;
     const char* parent = "";     // the tab, option or group it belongs to
-    const char* picture = "";    // display and entry picture ("D06-B", "n03B", "s40")
+    const char* picture = "";    // display and entry picture ("D06-B", "n03B", "s40"); a text box's size ("s2048")
     const char* tip = "";
     const char* use = "";        // a form's record field ("DRY:LEGEND"); a radio's value
     const char* icon = "";       // button icon or image file

@@ -31,9 +31,9 @@ const WindowDef kAccountsFrDef{
         {.name = "NumberPrompt", .kind = Kind::Prompt, .text = "Nr:", .x = 8, .y = 42, .w = 14, .h = 10, .parent = "General"},
         {.name = "Number", .kind = Kind::Spin, .x = 24, .y = 41, .w = 30, .h = 12, .parent = "General", .picture = "n02B",
          .use = "ACC:NUMBER", .low = 1, .high = 99},
-        {.name = "AmountPrompt", .kind = Kind::Prompt, .text = "Current Amount:", .x = 74, .y = 42, .w = 60, .h = 10,
+        {.name = "AmountPrompt", .kind = Kind::Prompt, .text = "Current Amount:", .x = 67, .y = 42, .w = 60, .h = 10,
          .parent = "General"},
-        {.name = "Amount", .kind = Kind::Entry, .x = 136, .y = 41, .w = 49, .h = 12, .parent = "General",
+        {.name = "Amount", .kind = Kind::Entry, .x = 129, .y = 41, .w = 56, .h = 12, .parent = "General",
          // Totals go below zero and past one entry's range: the picture takes
          // the minus and the list's -99,999,999.99, so that such an account
          // can be shown, changed and deleted.

@@ -635,6 +635,36 @@ TEST_F(DiaryFrTest, SavingAMeetingWritesItsAlarmItsNoteLineAndTheSound)
     EXPECT_EQ(GCatNum, 2u);
 }
 
+// The General memo holds what its field stores: a paste beyond it is refused
+// whole with the sizes, and one that fits is stored as pasted, not cut.
+TEST_F(DiaryFrTest, TheGeneralMemoRefusesAPasteLongerThanItsFieldAndStoresOneThatFits)
+{
+    GCategory = 2;
+    DiaryBeginDate = kToday;
+    open(InsertRecord);
+    type("Legend", "Seeds");
+    QWidget* memo = kit.control("DiaryFr", "GenMemo").widget();
+    memo->setFocus();
+    QApplication::clipboard()->setText(QString(3000, u'x'));
+    kit.key("DiaryFr", (Qt::CTRL | Qt::Key_V).toCombined());
+    EXPECT_EQ(text("GenMemo"), "");
+    ASSERT_EQ(kit.boxes().size(), 1u);
+    EXPECT_EQ(kit.boxes()[0].caption, "Paste Too Long");
+    EXPECT_EQ(kit.boxes()[0].text, "The text to paste has 3000 characters; this field holds 2048.\nNothing was pasted.");
+    kit.clearBoxes();
+
+    const QString fits = QString(2045, u'y') + "\nz";  // the line end counts as two
+    QApplication::clipboard()->setText(fits);
+    kit.key("DiaryFr", (Qt::CTRL | Qt::Key_V).toCombined());
+    EXPECT_EQ(text("GenMemo"), fits);
+    EXPECT_TRUE(kit.boxes().empty());
+    press("OK");
+    ASSERT_FALSE(kit.isOpen("DiaryFr"));
+    const std::vector<Record> entries = allRecords(VenDry);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].str(DRY::MEMORANDUM), QString(2045, u'y') + "\r\nz");
+}
+
 TEST_F(DiaryFrTest, AnExtraEventsAlarmNamesItsChannelAndEnd)
 {
     addEntry(1, {4, dec(20), at(20, 15), dec(20), at(21, 45), "News", minutes(1), 0, {}, 0, "7"});

@@ -1,8 +1,10 @@
 // What every window draws, under a window manager at its designed size with
-// a small data set and the money fields' extremes, on a large screen and a
-// laptop's: no list cell, header, entry, label, tab or button shows
-// its text elided or cut short, and no window's frame lies partly outside
-// the screen's available area; a centred window is centred with its frame.
+// a small data set and the fields' extremes in its lists, and with its
+// entries, spins and values holding the widest values their pictures show
+// on each of its tabs, on a large screen and a laptop's: no list cell,
+// header, entry, label, tab or button shows its text elided, cut short or as
+// "#", and no window's frame lies partly outside the screen's available
+// area; a centred window is centred with its frame.
 #include "E2eKit.h"
 #include "Seeds.h"
 #include "WindowTable.h"
@@ -133,8 +135,42 @@ QString described(const QJsonArray& clipped)
     return out.join("\n");
 }
 
+// What a window's entries, spins and values would cut holding the widest
+// values they take, on each of its tabs in turn (a click on each tab, as a
+// person shows it).
+QJsonArray cutWhenFilled(const E2eKit& kit, const Found& w)
+{
+    QJsonArray out;
+    auto add = [&](const QString& tab) {
+        for (const QJsonValue& c : kit.filled(w.name())) {
+            QJsonObject o = c.toObject();
+            if (!tab.isEmpty())
+                o["what"] = o.value("what").toString() + " on tab \"" + tab + "\"";
+            out.append(o);
+        }
+    };
+    add({});
+    std::vector<Found> tabs;
+    for (const QJsonValue& c : kit.controls(w.name()))
+        if (const QJsonObject o = c.toObject();
+            o.value("class") == "Tab" && o.value("enabled").toBool() && !o.value("focused").toBool())
+            tabs.push_back(Found{o});
+    for (const Found& tab : tabs) {
+        kit.click(tab);
+        const bool chosen = kit.waitFor([&] {
+            for (const QJsonValue& c : kit.controls(w.name()))
+                if (const QJsonObject o = c.toObject(); o.value("class") == "Tab" && o.value("text") == tab.text())
+                    return o.value("focused").toBool();
+            return false;
+        }, "the tab \"" + tab.text() + "\" chosen", 3000);
+        if (chosen)
+            add(tab.text());
+    }
+    return out;
+}
+
 // Checks every window opened since `before`: on the screen, nothing drawn
-// cut short. A list reads its rows as it opens: the check waits a moment
+// cut short, also with its fields filled with their widest values. A list reads its rows as it opens: the check waits a moment
 // for the texts to settle before it tells what is cut.
 void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const QString& what)
 {
@@ -177,6 +213,9 @@ void checkNewWindows(const E2eKit& kit, const std::set<QString>& before, const Q
         kit.waitFor([&] { return (clipped = cut()).isEmpty(); }, QString(), 1500, false);
         EXPECT_TRUE(clipped.isEmpty()) << what.toStdString() << ": \"" << title.toStdString() << "\" cuts short:\n"
                                        << described(clipped).toStdString();
+        const QJsonArray filled = cutWhenFilled(kit, w);
+        EXPECT_TRUE(filled.isEmpty()) << what.toStdString() << ": \"" << title.toStdString()
+                                      << "\" cuts short its widest values:\n" << described(filled).toStdString();
     }
 }
 

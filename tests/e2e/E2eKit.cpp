@@ -480,6 +480,11 @@ QJsonArray E2eKit::clipped(const QString& window) const
     return ask("clipped\t" + window).toArray();
 }
 
+QJsonArray E2eKit::filled(const QString& window) const
+{
+    return ask("filled\t" + window).toArray();
+}
+
 QJsonArray E2eKit::glyphsCut(const QString& window, const QString& sample) const
 {
     return ask("glyphs\t" + window + "\t" + sample).toArray();

@@ -160,6 +160,9 @@ public:
     // The rows of a list in view, each cell as drawn.
     QJsonArray rows(const QString& window, const QString& list) const;
     QJsonArray clipped(const QString& window = {}) const;
+    // The texts a window's shown entries, spins and values would cut holding
+    // the widest values their pictures show.
+    QJsonArray filled(const QString& window) const;
     // The entries, combos and list rows of a window whose edge cuts the
     // glyphs of `sample` drawn in them, or of the text they show.
     QJsonArray glyphsCut(const QString& window, const QString& sample) const;
