@@ -32,6 +32,9 @@ void BrowseList::editorClosed(QWidget* editor, QAbstractItemDelegate::EndEditHin
     if (refusedRow_ >= 0) {
         const int row = std::exchange(refusedRow_, -1);
         const auto* line = qobject_cast<QLineEdit*>(editor);
+        // A record another station changed is shown once the typed text is taken.
+        if (const auto theirs = std::exchange(changedElsewhere_, std::nullopt); theirs && model_->row(row))
+            model_->setRowRecord(row, *theirs, model_->row(row)->id);
         if (hint != QAbstractItemDelegate::RevertModelCache && line)
             reopenCell(row, view_->currentIndex().column(), line->text());
         return;
@@ -312,6 +315,10 @@ void BrowseList::editInPlace(uint8_t request)
     }
 }
 
+namespace {
+constexpr int kChangedElsewhere = 6;  // "Record Was Not Updated": changed by another station
+} // namespace
+
 bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
 {
     const BrowseModel::Row* r = model_->row(row);
@@ -333,6 +340,15 @@ bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
     f.set(model_->key());
     if (!(st = f.getById(r->id)))
         return errors().show(st), false;
+    // Changed by another station since the list read the row: nothing is
+    // stored over that change. The row shows the record as it now is (once
+    // its editor has closed), and the cell opens again with the typed text,
+    // to be stored over it or dropped with Esc.
+    if (!(f.rec() == r->rec)) {
+        changedElsewhere_ = f.rec();
+        errors().show(kChangedElsewhere);
+        return refusedRow_ = row, false;
+    }
     f.rec() = edited;
     st = f.updateWithChildren();
     if (!st) {

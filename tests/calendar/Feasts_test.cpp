@@ -205,6 +205,65 @@ TEST(FeastsBr, AChangedRowEmptiedOfItsNameIsRefused)
     EXPECT_TRUE(qobject_cast<QLineEdit*>(editor())) << "the cell is open again to be mended";
 }
 
+// A row changed in place after another copy of the program changed the
+// same record since the list read it: the change is not stored over the
+// other copy's; the row shows theirs, the cell opens again with the typed
+// text, and Enter then stores it on purpose.
+TEST(InPlaceLists, ARowChangedByAnotherCopyIsToldAndKept)
+{
+    const struct {
+        const char* procedure;
+        const FileDef* file;
+        uint16_t field;  // the name, changed by both
+        int tabs;        // from the first editable cell to the name's
+        bool leaveByTab;  // the typed name is left with Tab, else with Enter
+        std::function<void()> seed;
+        std::function<std::unique_ptr<WindowController>()> make;
+    } lists[] = {
+        {"FeastsBr", &VenLit, LIT::NAME, 2, false, [] { addFeasts({{20, 1, "Advent"}}); }, [] { return makeFeastsBr({}); }},
+        {"MemorialBr", &VenSaint, AST::NAMES, 1, true, [] { addMemorials({{45, 0, "Cyril"}}); },
+         [] { return makeMemorialBr({}); }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.procedure);
+        WindowKit kit;
+        l.seed();
+        const auto stored = [&] { return WindowKit::records(*l.file).at(0).str(l.field).trimmed(); };
+        kit.start(l.make);
+        kit.highlight(l.procedure, 0);
+        kit.press(l.procedure, "Change");
+        for (int i = 0; i < l.tabs; ++i)
+            kit.tab(l.procedure);
+        {
+            Context other;
+            KeyedFile& f = other.file(*l.file);
+            ASSERT_TRUE(f.open());
+            ASSERT_TRUE(f.set());
+            ASSERT_TRUE(f.next());
+            f.rec().set(l.field, "Theirs");
+            ASSERT_TRUE(f.put());
+        }
+        typeInCell(kit, "Mine");
+        if (l.leaveByTab)
+            kit.tab(l.procedure);
+        else
+            kit.enter(l.procedure);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
+        EXPECT_EQ(kit.boxes()[0].text, "This record was changed by another station.");
+        EXPECT_EQ(stored(), "Theirs");
+        auto* e = qobject_cast<QLineEdit*>(editor());
+        ASSERT_TRUE(e) << "the cell is open again";
+        EXPECT_EQ(e->text(), "Mine");
+        EXPECT_EQ(kit.list(l.procedure)->currentIndex().column(), 2) << "on the name's cell";
+        EXPECT_EQ(kit.cell(l.procedure, kit.highlighted(l.procedure), 2).trimmed(), "Theirs") << "the row shows theirs";
+        kit.enter(l.procedure);
+        EXPECT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(stored(), "Mine");
+        EXPECT_EQ(kit.cell(l.procedure, kit.highlighted(l.procedure), 2).trimmed(), "Mine");
+    }
+}
+
 TEST(FeastsBr, CopyKeepsTheRowOnceAndAPlainInsertStartsEmpty)
 {
     WindowKit kit;
