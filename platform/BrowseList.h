@@ -150,6 +150,7 @@ private:
     void act(uint8_t request);
     void editInPlace(uint8_t request);
     bool storeRow(int row, const Record& edited, uint16_t field);
+    bool rowGone(int row, const Record& edited, const Status& read);
     int newRow() const;  // the row being inserted, -1 when none is
     // A row or a cell being edited in place, or about to be edited again.
     bool editingInPlace() const;

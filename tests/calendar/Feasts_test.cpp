@@ -101,6 +101,28 @@ void typeInCell(WindowKit& kit, const QString& text)
     kit.settle();
 }
 
+// Opens the feasts list on the one feast "Advent" with its name's cell open.
+void editAdventsName(WindowKit& kit)
+{
+    addFeasts({{20, 1, "Advent"}});
+    kit.start([] { return makeFeastsBr({}); });
+    kit.highlight("FeastsBr", 0);
+    kit.press("FeastsBr", "Change");
+    kit.tab("FeastsBr");
+    kit.tab("FeastsBr");
+}
+
+// Another copy of the program reads the file's first record and acts on it.
+void otherCopyOnFirst(const FileDef& def, const std::function<Status(KeyedFile&)>& act)
+{
+    Context other;
+    KeyedFile& f = other.file(def);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.set());
+    ASSERT_TRUE(f.next());
+    ASSERT_TRUE(act(f));
+}
+
 // ------------------------------------------------------------- lists --
 
 TEST(FeastsBr, SortsByFeastThenLanguageAndLocatesByCode)
@@ -186,12 +208,7 @@ TEST(FeastsBr, AnInsertedRowIsStoredOnlyWhenCompleted)
 TEST(FeastsBr, AChangedRowEmptiedOfItsNameIsRefused)
 {
     WindowKit kit;
-    addFeasts({{20, 1, "Advent"}});
-    kit.start([] { return makeFeastsBr({}); });
-    kit.highlight("FeastsBr", 0);
-    kit.press("FeastsBr", "Change");
-    kit.tab("FeastsBr");
-    kit.tab("FeastsBr");
+    editAdventsName(kit);
     auto* e = qobject_cast<QLineEdit*>(editor());
     ASSERT_TRUE(e);
     ASSERT_EQ(e->text().trimmed(), "Advent");
@@ -234,15 +251,10 @@ TEST(InPlaceLists, ARowChangedByAnotherCopyIsToldAndKept)
         kit.press(l.procedure, "Change");
         for (int i = 0; i < l.tabs; ++i)
             kit.tab(l.procedure);
-        {
-            Context other;
-            KeyedFile& f = other.file(*l.file);
-            ASSERT_TRUE(f.open());
-            ASSERT_TRUE(f.set());
-            ASSERT_TRUE(f.next());
+        otherCopyOnFirst(*l.file, [&](KeyedFile& f) {
             f.rec().set(l.field, "Theirs");
-            ASSERT_TRUE(f.put());
-        }
+            return f.put();
+        });
         typeInCell(kit, "Mine");
         if (l.leaveByTab)
             kit.tab(l.procedure);
@@ -261,6 +273,31 @@ TEST(InPlaceLists, ARowChangedByAnotherCopyIsToldAndKept)
         EXPECT_EQ(kit.boxes().size(), 1u);
         EXPECT_EQ(stored(), "Mine");
         EXPECT_EQ(kit.cell(l.procedure, kit.highlighted(l.procedure), 2).trimmed(), "Mine");
+    }
+}
+
+// A row changed in place after another copy deleted its record: Yes stores
+// the row as a new record, No lets it go from the list; nothing in silence.
+TEST(InPlaceLists, ARowDeletedByAnotherCopyIsToldAndStoredAnewOnYes)
+{
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        WindowKit kit;
+        editAdventsName(kit);
+        otherCopyOnFirst(VenLit, [](KeyedFile& f) { return f.remove(); });
+        typeInCell(kit, "Mine");
+        kit.answer(answer);
+        kit.enter("FeastsBr");
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
+        if (answer == 1) {
+            EXPECT_EQ(feasts(), (std::vector{std::make_tuple(int64_t(20), int64_t(1), QString("Mine"), QString())}));
+            ASSERT_EQ(kit.rows("FeastsBr"), 1);
+            EXPECT_EQ(kit.cell("FeastsBr", 0, 2).trimmed(), "Mine");
+        } else {
+            EXPECT_TRUE(feasts().empty());
+            EXPECT_EQ(kit.rows("FeastsBr"), 0);
+        }
     }
 }
 
