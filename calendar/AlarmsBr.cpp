@@ -79,6 +79,7 @@ protected:
     {
         auto list = std::make_unique<BrowseList>(*this, VenAlarm, columns());
         list->addOrder(ALA::ALARM_KEY, ALA::DATE);
+        list->setDateLocator(ALA::DATE, QStringLiteral("D06-B"));  // read as the alarm form's date
         list->setSheet(QStringLiteral("Sheet"));
         list->setForm([] { return makeUpdateVenAlarm({}); });
         list->addPopupItem(QStringLiteral("C&opy"), QStringLiteral("Copy"));

@@ -45,9 +45,11 @@ bool BrowseList::Delegate::eventFilter(QObject* o, QEvent* e)
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             list_->moving_ = true;
             emit commitData(editor);
+            // A cell the list refused stays, to open again as typed.
+            list_->moving_ = list_->refusedRow_ < 0;
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            list_->moving_ = false;
-            list_->editNextCell(key == Qt::Key_Tab);
+            if (std::exchange(list_->moving_, false))
+                list_->editNextCell(key == Qt::Key_Tab);
             return true;
         }
     }

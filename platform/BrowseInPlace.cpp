@@ -32,6 +32,9 @@ void BrowseList::editorClosed(QWidget* editor, QAbstractItemDelegate::EndEditHin
     if (refusedRow_ >= 0) {
         const int row = std::exchange(refusedRow_, -1);
         const auto* line = qobject_cast<QLineEdit*>(editor);
+        // A record another station changed is shown once the typed text is taken.
+        if (const auto theirs = std::exchange(changedElsewhere_, std::nullopt); theirs && model_->row(row))
+            model_->setRowRecord(row, *theirs, model_->row(row)->id);
         if (hint != QAbstractItemDelegate::RevertModelCache && line)
             reopenCell(row, view_->currentIndex().column(), line->text());
         return;
@@ -312,6 +315,32 @@ void BrowseList::editInPlace(uint8_t request)
     }
 }
 
+namespace {
+constexpr int kChangedElsewhere = 6;  // "Record Was Not Updated": changed by another station
+constexpr int kDeletedElsewhere = 42;  // ... deleted by another station: save as a new record?
+} // namespace
+
+// The edited row's record could not be read. Deleted by another station:
+// Yes stores the row as a new record, No lets the row go from the list.
+bool BrowseList::rowGone(int row, const Record& edited, const Status& read)
+{
+    if (read.code != Err::NotFound)
+        return errors().show(read), false;
+    if (errors().show(kDeletedElsewhere) != 1) {
+        QTimer::singleShot(0, model_, [this] { refresh(); });
+        return false;
+    }
+    KeyedFile& f = file();
+    f.rec() = edited;
+    if (const Status st = f.insert(); !st) {
+        errors().show(st);
+        return refusedRow_ = row, false;
+    }
+    model_->setRowRecord(row, f.rec(), f.currentId());
+    rowEdited_ = true;
+    return true;
+}
+
 bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
 {
     const BrowseModel::Row* r = model_->row(row);
@@ -332,7 +361,16 @@ bool BrowseList::storeRow(int row, const Record& edited, uint16_t field)
     Status st;
     f.set(model_->key());
     if (!(st = f.getById(r->id)))
-        return errors().show(st), false;
+        return rowGone(row, edited, st);
+    // Changed by another station since the list read the row: nothing is
+    // stored over that change. The row shows the record as it now is (once
+    // its editor has closed), and the cell opens again with the typed text,
+    // to be stored over it or dropped with Esc.
+    if (!(f.rec() == r->rec)) {
+        changedElsewhere_ = f.rec();
+        errors().show(kChangedElsewhere);
+        return refusedRow_ = row, false;
+    }
     f.rec() = edited;
     st = f.updateWithChildren();
     if (!st) {

@@ -3,6 +3,7 @@
 #include "platform/BrowseKeyFilter.h"
 
 #include "platform/Clock.h"
+#include "platform/Picture.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -31,6 +32,15 @@ void BrowseList::locate(const QString& text)
     const Order& o = orders_[std::clamp(order_, 0, int(orders_.size()) - 1)];
     if (o.locatorField < 0)
         return;
+    // A date is found once the text reads as one; until then (a date still
+    // being typed) the list stays where it is.
+    std::optional<Value> date;
+    if (const QString pic = datePictureOf(o.locatorField); !pic.isEmpty()) {
+        const std::optional<int32_t> day = parseDateAnySeparator(Picture::parse(pic), text);
+        if (!day)
+            return;
+        date = Value(int64_t(*day));
+    }
     // The probe: range values, the typed text, then the lowest values.
     Record probe(&def_);
     probe.clear();
@@ -39,6 +49,8 @@ void BrowseList::locate(const QString& text)
             auto g = std::find_if(ranges_.begin(), ranges_.end(), [&](const BrowseModel::Range& r) { return r.field == p.field; });
             if (g != ranges_.end())
                 probe.setValue(p.field, p.descending ? g->high : g->low);
+            else if (p.field == o.locatorField && date)
+                probe.setValue(p.field, *date);
             else if (p.field == o.locatorField)
                 probe.set(p.field, text);
             else
@@ -52,13 +64,23 @@ void BrowseList::locate(const QString& text)
     const FieldType t = def_.fields[o.locatorField].type;
     int target = model_->rowCount() - 1;
     for (int r = 0; r < model_->rowCount(); ++r)
-        if (compareValues(t, model_->row(r)->rec.value(o.locatorField), Value(text)) >= 0) {
+        if (compareValues(t, model_->row(r)->rec.value(o.locatorField), date ? *date : Value(text)) >= 0) {
             target = r;
             break;
         }
     locating_ = true;
     selectRow(target, QAbstractItemView::PositionAtTop);
     locating_ = false;
+}
+
+QString BrowseList::datePictureOf(int field) const
+{
+    if (auto own = datePictures_.find(uint16_t(field)); own != datePictures_.end())
+        return own->second;
+    for (const BrowseColumn& c : model_->columns())
+        if (c.field == field && Picture::parse(c.picture).kind == Picture::Kind::Date)
+            return c.picture;
+    return {};
 }
 
 bool BrowseList::keyFilter(QKeyEvent* e)

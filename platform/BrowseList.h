@@ -16,6 +16,9 @@
 #include <QDateTime>
 #include <QTableView>
 
+#include <map>
+#include <optional>
+
 class QMenu;
 class QScrollBar;
 
@@ -43,6 +46,11 @@ public:
     // sheet); `locatorField` the first free key component typed into;
     // `reversed` shows the key order backwards.
     void addOrder(int key, int locatorField = -1, bool reversed = false);
+    // A locator on a date field reads the typed text as a date (any
+    // separator, or none) and finds the first row at or after it: by the
+    // picture of the field's column, or by `picture` for a date the list
+    // shows in no column of its own.
+    void setDateLocator(uint16_t field, const QString& picture) { datePictures_[field] = picture; }
     void setSheet(const QString& sheet) { sheet_ = sheet; }
     // Range limits on the leading key components and a filter over bound
     // values; both apply from the next refill.
@@ -142,6 +150,7 @@ private:
     void act(uint8_t request);
     void editInPlace(uint8_t request);
     bool storeRow(int row, const Record& edited, uint16_t field);
+    bool rowGone(int row, const Record& edited, const Status& read);
     int newRow() const;  // the row being inserted, -1 when none is
     // A row or a cell being edited in place, or about to be edited again.
     bool editingInPlace() const;
@@ -186,6 +195,7 @@ private:
     bool reopening_ = false;  // an editor is about to open again on a kept row
     int reopenField_ = -2;    // the kept new row's field to open once the window is active again
     int refusedRow_ = -1;     // the row whose edited cell the file refused
+    std::optional<Record> changedElsewhere_;  // that row as another station stored it meanwhile
     bool rowEdited_ = false;  // a stored row's cell was changed in place
     Buttons buttons_;
     bool inPlace_ = false;
@@ -203,6 +213,9 @@ private:
     QDateTime locatorTyped_;  // when its last key was typed
     static constexpr qint64 kLocatorPause = 1000;  // milliseconds that end a locator text
     bool locating_ = false;
+    std::map<uint16_t, QString> datePictures_;  // date locators without a column of their own
+    // The date picture the locator of `field` reads by; empty when it is no date.
+    QString datePictureOf(int field) const;
     class KeyFilter;
     KeyFilter* keyFilter_ = nullptr;
     class Delegate;

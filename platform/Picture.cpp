@@ -588,6 +588,25 @@ std::optional<int32_t> parseDate(QStringView text, QStringView picture)
     return p.kind == Picture::Kind::Date ? parseDateWith(text, p) : std::nullopt;
 }
 
+std::optional<int32_t> parseDateAnySeparator(const Picture& picture, QStringView text)
+{
+    const QString t = text.trimmed().toString();
+    if (picture.kind != Picture::Kind::Date || t.isEmpty())
+        return std::nullopt;
+    const bool dayFirst = picture.format == 6;
+    Picture p = picture;
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), isAsciiDigit)) {
+        p.format = 12;  // yyyymmdd
+        return parseDateWith(dayFirst ? t.mid(4, 4) + t.mid(2, 2) + t.left(2) : t, p);
+    }
+    QString s = t;
+    for (const QChar sep : {u'.', u'-', u' '})
+        s.replace(sep, u'/');
+    p.format = dayFirst ? 6 : 10;
+    p.separator = u'/';
+    return parseDateWith(s, p);
+}
+
 std::optional<int32_t> parseTime(QStringView text, QStringView picture)
 {
     Picture p = Picture::parse(picture);

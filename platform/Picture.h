@@ -80,6 +80,12 @@ QString longestText(const Picture& picture);
 // own (low below high) names that range: "Type a whole number from 1 to 99."
 QString entryRefusal(const Picture& picture, const QString& typed, int64_t low = 0, int64_t high = 0);
 std::optional<int32_t> parseDate(QStringView text, QStringView picture);
+// Reads a date typed to find it (a list's locator): day, month and year in
+// the date picture's order, separated by any of "." "-" "/" or a blank, or
+// run together as eight digits ("16122026" for a day-first picture). A
+// text that is no whole valid date, or a picture that is no date's, gives
+// nullopt.
+std::optional<int32_t> parseDateAnySeparator(const Picture& picture, QStringView text);
 std::optional<int32_t> parseTime(QStringView text, QStringView picture);
 std::optional<double> parseNumber(QStringView text, QStringView picture);
 

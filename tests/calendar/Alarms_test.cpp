@@ -256,6 +256,38 @@ TEST_F(AlarmsTest, ListColumnsCopyAndNextAlarm)
     EXPECT_EQ(copy->num(ALA::IMPORTANT), 1);
 }
 
+// The locator reads a typed date as the alarm form's date reads it, with
+// any separator or none, and finds the first alarm at or after it; a date
+// still being typed leaves the list where it is; Home goes to the first
+// alarm and starts the next date afresh.
+TEST_F(AlarmsTest, TheLocatorFindsATypedDate)
+{
+    const struct {
+        int nbr;
+        int32_t date;
+    } alarms[] = {{1, dayNumber(2026, 12, 10)}, {2, dayNumber(2026, 12, 16)}, {3, dayNumber(2026, 12, 20)},
+                  {4, dayNumber(2027, 6, 25)}, {5, dayNumber(2028, 1, 1)}};
+    for (const auto& a : alarms)
+        addAlarm(a.nbr, a.date, at(9, 0));
+    openList();
+    const struct {
+        const char* typed;
+        int found;  // the alarm's number; 0: the list stays on the first alarm
+    } cases[] = {
+        {"16.12.2026", 2}, {"16-12-2026", 2}, {"16122026", 2}, {"16/12/2026", 2}, {"17.12.2026", 3},
+        {"25062027", 4},   {"25.6.2027", 4},  {"1.1.2028", 5}, {"31.12.2099", 5}, {"16.12", 0},
+        {"31.02.2027", 0}, {"16.12.20261", 2},  // typed on past a date: the list stays on it
+    };
+    const auto found = [&] { return kit.cell("AlarmsBr", kit.highlighted("AlarmsBr"), 10).trimmed().toInt(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit.keyInList("AlarmsBr", Qt::Key_Home);
+        ASSERT_EQ(found(), 1);
+        kit.typeInList("AlarmsBr", QString::fromLatin1(c.typed));
+        EXPECT_EQ(found(), c.found ? c.found : 1);
+    }
+}
+
 // The number an open form reserved is no alarm: the frame's scan leaves it,
 // and OK stores the alarm.
 TEST_F(AlarmsTest, TheScanLeavesTheFormsReservedNumberAlone)

@@ -102,6 +102,25 @@ TEST(SpecialDaysFr, KeepsOneRecordPerDateAndKindAndDeletesAtOnce)
     EXPECT_EQ(kit.boxes().size(), 1u);
 }
 
+// A list showing its date key in a date column reads a typed date by it.
+TEST(SpecialDaysBr, TheLocatorFindsATypedDate)
+{
+    WindowKit kit;
+    for (const int32_t d : {day(2026, 3, 3), day(2026, 12, 24), day(2027, 1, 6)})
+        add(VenDays, [d](Record& r) {
+            r.set(DAY::DATE, d);
+            r.set(DAY::SHOW, int(ShowTo));
+            r.set(DAY::NAME, "Day");
+        });
+    kit.start([] { return makeSpecialDaysBr(); });
+    for (const char* typed : {"24-12-2026", "24122026", "24.12.2026", "1.12.2026"}) {
+        SCOPED_TRACE(typed);
+        kit.keyInList(SB, Qt::Key_Home);
+        kit.typeInList(SB, QString::fromLatin1(typed));
+        EXPECT_EQ(kit.cell(SB, kit.highlighted(SB), 0), "24-12-2026");
+    }
+}
+
 // --------------------------------------------------------- anniversaries ---
 
 const QString BB = QStringLiteral("BirthdaysBr"), BF = QStringLiteral("BirthFr");

@@ -101,6 +101,28 @@ void typeInCell(WindowKit& kit, const QString& text)
     kit.settle();
 }
 
+// Opens the feasts list on the one feast "Advent" with its name's cell open.
+void editAdventsName(WindowKit& kit)
+{
+    addFeasts({{20, 1, "Advent"}});
+    kit.start([] { return makeFeastsBr({}); });
+    kit.highlight("FeastsBr", 0);
+    kit.press("FeastsBr", "Change");
+    kit.tab("FeastsBr");
+    kit.tab("FeastsBr");
+}
+
+// Another copy of the program reads the file's first record and acts on it.
+void otherCopyOnFirst(const FileDef& def, const std::function<Status(KeyedFile&)>& act)
+{
+    Context other;
+    KeyedFile& f = other.file(def);
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.set());
+    ASSERT_TRUE(f.next());
+    ASSERT_TRUE(act(f));
+}
+
 // ------------------------------------------------------------- lists --
 
 TEST(FeastsBr, SortsByFeastThenLanguageAndLocatesByCode)
@@ -186,12 +208,7 @@ TEST(FeastsBr, AnInsertedRowIsStoredOnlyWhenCompleted)
 TEST(FeastsBr, AChangedRowEmptiedOfItsNameIsRefused)
 {
     WindowKit kit;
-    addFeasts({{20, 1, "Advent"}});
-    kit.start([] { return makeFeastsBr({}); });
-    kit.highlight("FeastsBr", 0);
-    kit.press("FeastsBr", "Change");
-    kit.tab("FeastsBr");
-    kit.tab("FeastsBr");
+    editAdventsName(kit);
     auto* e = qobject_cast<QLineEdit*>(editor());
     ASSERT_TRUE(e);
     ASSERT_EQ(e->text().trimmed(), "Advent");
@@ -203,6 +220,85 @@ TEST(FeastsBr, AChangedRowEmptiedOfItsNameIsRefused)
     ASSERT_EQ(feasts().size(), 1u);
     EXPECT_EQ(std::get<2>(feasts()[0]), "Advent");
     EXPECT_TRUE(qobject_cast<QLineEdit*>(editor())) << "the cell is open again to be mended";
+}
+
+// A row changed in place after another copy of the program changed the
+// same record since the list read it: the change is not stored over the
+// other copy's; the row shows theirs, the cell opens again with the typed
+// text, and Enter then stores it on purpose.
+TEST(InPlaceLists, ARowChangedByAnotherCopyIsToldAndKept)
+{
+    const struct {
+        const char* procedure;
+        const FileDef* file;
+        uint16_t field;  // the name, changed by both
+        int tabs;        // from the first editable cell to the name's
+        bool leaveByTab;  // the typed name is left with Tab, else with Enter
+        std::function<void()> seed;
+        std::function<std::unique_ptr<WindowController>()> make;
+    } lists[] = {
+        {"FeastsBr", &VenLit, LIT::NAME, 2, false, [] { addFeasts({{20, 1, "Advent"}}); }, [] { return makeFeastsBr({}); }},
+        {"MemorialBr", &VenSaint, AST::NAMES, 1, true, [] { addMemorials({{45, 0, "Cyril"}}); },
+         [] { return makeMemorialBr({}); }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.procedure);
+        WindowKit kit;
+        l.seed();
+        const auto stored = [&] { return WindowKit::records(*l.file).at(0).str(l.field).trimmed(); };
+        kit.start(l.make);
+        kit.highlight(l.procedure, 0);
+        kit.press(l.procedure, "Change");
+        for (int i = 0; i < l.tabs; ++i)
+            kit.tab(l.procedure);
+        otherCopyOnFirst(*l.file, [&](KeyedFile& f) {
+            f.rec().set(l.field, "Theirs");
+            return f.put();
+        });
+        typeInCell(kit, "Mine");
+        if (l.leaveByTab)
+            kit.tab(l.procedure);
+        else
+            kit.enter(l.procedure);
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
+        EXPECT_EQ(kit.boxes()[0].text, "This record was changed by another station.");
+        EXPECT_EQ(stored(), "Theirs");
+        auto* e = qobject_cast<QLineEdit*>(editor());
+        ASSERT_TRUE(e) << "the cell is open again";
+        EXPECT_EQ(e->text(), "Mine");
+        EXPECT_EQ(kit.list(l.procedure)->currentIndex().column(), 2) << "on the name's cell";
+        EXPECT_EQ(kit.cell(l.procedure, kit.highlighted(l.procedure), 2).trimmed(), "Theirs") << "the row shows theirs";
+        kit.enter(l.procedure);
+        EXPECT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(stored(), "Mine");
+        EXPECT_EQ(kit.cell(l.procedure, kit.highlighted(l.procedure), 2).trimmed(), "Mine");
+    }
+}
+
+// A row changed in place after another copy deleted its record: Yes stores
+// the row as a new record, No lets it go from the list; nothing in silence.
+TEST(InPlaceLists, ARowDeletedByAnotherCopyIsToldAndStoredAnewOnYes)
+{
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        WindowKit kit;
+        editAdventsName(kit);
+        otherCopyOnFirst(VenLit, [](KeyedFile& f) { return f.remove(); });
+        typeInCell(kit, "Mine");
+        kit.answer(answer);
+        kit.enter("FeastsBr");
+        ASSERT_EQ(kit.boxes().size(), 1u);
+        EXPECT_EQ(kit.boxes()[0].caption, "Record Was Not Updated");
+        if (answer == 1) {
+            EXPECT_EQ(feasts(), (std::vector{std::make_tuple(int64_t(20), int64_t(1), QString("Mine"), QString())}));
+            ASSERT_EQ(kit.rows("FeastsBr"), 1);
+            EXPECT_EQ(kit.cell("FeastsBr", 0, 2).trimmed(), "Mine");
+        } else {
+            EXPECT_TRUE(feasts().empty());
+            EXPECT_EQ(kit.rows("FeastsBr"), 0);
+        }
+    }
 }
 
 TEST(FeastsBr, CopyKeepsTheRowOnceAndAPlainInsertStartsEmpty)

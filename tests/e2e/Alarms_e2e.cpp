@@ -410,6 +410,32 @@ TEST(AlarmsE2e, ATermSignalWhileACommandCountsDownRunsNothing)
     EXPECT_FALSE(QFile::exists(ran));
 }
 
+namespace {
+
+// Two copies of the program on one folder, each guarding its heartbeat.
+struct TwoCopies {
+    E2eKit lead, other;
+    TwoCopies()
+    {
+        lead.prepareFolder();
+        lead.guardHeartbeat();
+        other.shareFolderOf(lead);
+        other.guardHeartbeat();
+    }
+    // Starts both at the same fake time, the second without the question
+    // whether another copy runs.
+    void start(const QString& at)
+    {
+        lead.start(at);
+        ASSERT_TRUE(lead.waitFor([&] { return bool(lead.frame()); }, "the first copy's frame"));
+        lead.setIni("Main", "Vendrolix:Running", "No");
+        other.start(at);
+        ASSERT_TRUE(other.waitFor([&] { return bool(other.frame()); }, "the second copy's frame"));
+    }
+};
+
+} // namespace
+
 // Two copies on one folder: an alarm changed elsewhere shows at its new
 // time only, and a command alarm runs once, in the copy that takes it
 // first. Each copy's fake clock starts when it does, so the copy started
@@ -417,23 +443,16 @@ TEST(AlarmsE2e, ATermSignalWhileACommandCountsDownRunsNothing)
 // other copy follows); neither shows it at its old time.
 TEST(AlarmsE2e, TwoCopiesShowAChangedAlarmAtItsNewTimeAndRunACommandOnce)
 {
-    E2eKit lead;
-    lead.prepareFolder();
-    lead.guardHeartbeat();
-    E2eKit other;
-    other.shareFolderOf(lead);
-    other.guardHeartbeat();
+    TwoCopies copies;
+    E2eKit& lead = copies.lead;
+    E2eKit& other = copies.other;
     const int32_t day = dayNumber(2026, 12, 10);
     lead.seed([&] {
         Context ctx;
         putAlarmOn(ctx, 1, day, timeValue(10, 9, 0), 0, "M", "Moved", "");  // its window at 10:07:55
         putAlarmOn(ctx, 2, day, timeValue(10, 4, 0), 0, "A", "two-copies", "true");
     });
-    lead.start(QStringLiteral("2026-12-10 10:02:00 x10"));
-    ASSERT_TRUE(lead.waitFor([&] { return bool(lead.frame()); }, "the first copy's frame"));
-    lead.setIni("Main", "Vendrolix:Running", "No");  // the second copy starts without the question
-    other.start(QStringLiteral("2026-12-10 10:02:00 x10"));
-    ASSERT_TRUE(other.waitFor([&] { return bool(other.frame()); }, "the second copy's frame"));
+    ASSERT_NO_FATAL_FAILURE(copies.start(QStringLiteral("2026-12-10 10:02:00 x10")));
     Watch wl, wo;
     lead.waitFor([&] {
         wl.look(lead);
@@ -473,6 +492,47 @@ TEST(AlarmsE2e, TwoCopiesShowAChangedAlarmAtItsNewTimeAndRunACommandOnce)
             EXPECT_TRUE(within(at, "10:10:55", "10:11:01")) << seen.toStdString();
     }
     EXPECT_EQ(lead.log().count("true two-copies"), 1) << lead.log().toStdString();
+    EXPECT_TRUE(lead.running());
+    EXPECT_TRUE(other.running());
+}
+
+// Two copies on one folder both count down the same command alarm (an
+// advance of three minutes): the command runs once, in the copy that
+// takes it first, and the other copy's window closes without running it.
+TEST(AlarmsE2e, TwoCopiesCountingDownOneCommandRunItOnce)
+{
+    TwoCopies copies;
+    E2eKit& lead = copies.lead;
+    E2eKit& other = copies.other;
+    // The command counts its runs in a file of its own.
+    const QString runs = lead.folder("runs");
+    const QString script = lead.folder("count-run.sh");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho run >> '%1'\n").arg(runs).toUtf8());
+        f.close();
+        ASSERT_TRUE(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+    }
+    lead.seed([&] {
+        Context ctx;
+        putAlarmOn(ctx, 1, dayNumber(2026, 12, 10), timeValue(10, 6, 0), 18001, "A", "", script);
+    });
+    ASSERT_NO_FATAL_FAILURE(copies.start(QStringLiteral("2026-12-10 10:02:00 x10")));
+    ASSERT_TRUE(lead.waitFor([&] { return bool(lead.window("WarningWnd")) && bool(other.window("WarningWnd")); },
+                             "both copies' warning windows at once", 60000));
+    Watch wl, wo;
+    lead.waitFor([&] {
+        wl.look(lead);
+        wo.look(other);
+        return wl.lastTime >= "10:06:30" && wo.lastTime >= "10:06:30";
+    }, "both copies at 10:06:30", 90000);
+    EXPECT_FALSE(lead.window("WarningWnd"));
+    EXPECT_FALSE(other.window("WarningWnd"));
+    QFile counted(runs);
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly)) << "the command never ran";
+    EXPECT_EQ(counted.readAll().count('\n'), 1) << "the command ran in both copies";
+    EXPECT_EQ(lead.log().count("count-run.sh"), 1) << lead.log().toStdString();
     EXPECT_TRUE(lead.running());
     EXPECT_TRUE(other.running());
 }

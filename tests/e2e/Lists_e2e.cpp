@@ -156,3 +156,49 @@ TEST(ListPositions, TheScrollBarSpansAHundredThousandNames)
     for (size_t i = 1; i < mid.size(); ++i)
         EXPECT_EQ(mid[i], mid[i - 1] + 1);
 }
+
+// The alarm list's locator takes a date typed as the alarm form takes one,
+// with or without separators, and Home goes back to the first alarm with
+// the next date typed afresh.
+TEST(ListPositions, TheAlarmListFindsATypedDate)
+{
+    E2eKit kit;
+    kit.prepareFolder();
+    const int32_t dates[] = {dayNumber(2026, 12, 11), dayNumber(2026, 12, 16), dayNumber(2026, 12, 20),
+                             dayNumber(2027, 6, 25), dayNumber(2028, 1, 1)};
+    kit.seed([&] {
+        Context ctx;
+        int nbr = 0;
+        for (const int32_t d : dates)
+            putRecord(ctx, VenAlarm, [&](Record& r) {
+                r.set(ALA::NBR, ++nbr);
+                r.set(ALA::DATE, d);
+                r.set(ALA::TIME, timeValue(9, 0, 0));
+                r.set(ALA::MESSAGE, "M");
+                r.set(ALA::DOW, "N");
+                r.set(ALA::ACTION, QStringLiteral("Alarm %1").arg(nbr));
+            });
+        ctx.closeAll();
+    });
+    kit.start();
+    ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
+    kit.menu("&Vendrolix", {"Ala&rms"});
+    ASSERT_TRUE(kit.waitWindow("AlarmsBr"));
+    ASSERT_TRUE(kit.waitFor([&] { return kit.rows("AlarmsBr", "List").size() == 5; }, "the alarms listed"));
+    constexpr int kNbr = 10;  // the list's column of alarm numbers
+    const auto current = [&] {
+        return currentRow(kit, "AlarmsBr", "List").value("cells").toArray().at(kNbr).toString().trimmed();
+    };
+    const QJsonObject r = currentRow(kit, "AlarmsBr", "List").value("rect").toObject();
+    kit.click(QPoint(r.value("x").toInt() + 20, r.value("y").toInt() + r.value("h").toInt() / 2));
+    ASSERT_TRUE(kit.waitFor([&] { return current() == "1"; }, "the first alarm current"));
+    kit.type("16.12.2026");
+    EXPECT_TRUE(kit.waitFor([&] { return current() == "2"; }, "the alarm of 16 December 2026", 5000, false))
+        << current().toStdString();
+    kit.key("Home");
+    EXPECT_TRUE(kit.waitFor([&] { return current() == "1"; }, "the first alarm after Home", 5000, false))
+        << current().toStdString();
+    kit.type("25062027");
+    EXPECT_TRUE(kit.waitFor([&] { return current() == "4"; }, "the alarm of 25 June 2027", 5000, false))
+        << current().toStdString();
+}
