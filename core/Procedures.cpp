@@ -38,6 +38,14 @@ bool procedureDefined(const QString& name)
     return table().count(name) > 0;
 }
 
+QStringList definedProcedures()
+{
+    QStringList names;
+    for (const auto& entry : table())
+        names << entry.first;
+    return names;
+}
+
 void clearProcedures()
 {
     table().clear();

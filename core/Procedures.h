@@ -7,6 +7,7 @@
 #include "platform/WindowController.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ using ProcedureMaker = std::function<std::unique_ptr<WindowController>(const QSt
 
 void defineProcedure(const QString& name, ProcedureMaker make);
 bool procedureDefined(const QString& name);
+// The names of every defined procedure, in order.
+QStringList definedProcedures();
 // Forgets every definition (tests).
 void clearProcedures();
 

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -569,6 +570,9 @@ QJsonArray controlsOf(QWidget* win)
                       {"clipped", !clipped.isEmpty()}};
         if (!w->toolTip().isEmpty())
             o["tip"] = w->toolTip();
+        // A button's key: its mnemonic ("Alt+O" for "&OK").
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !QKeySequence::mnemonic(b->text()).isEmpty())
+            o["mnemonic"] = QKeySequence::mnemonic(b->text()).toString(QKeySequence::PortableText);
         out.append(o);
     }
     return out;
