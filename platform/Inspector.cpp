@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -579,6 +580,9 @@ QJsonArray controlsOf(QWidget* win)
                       {"clipped", !clipped.isEmpty()}};
         if (!w->toolTip().isEmpty())
             o["tip"] = w->toolTip();
+        // A button's key: its mnemonic ("Alt+O" for "&OK").
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !QKeySequence::mnemonic(b->text()).isEmpty())
+            o["mnemonic"] = QKeySequence::mnemonic(b->text()).toString(QKeySequence::PortableText);
         out.append(o);
     }
     return out;

@@ -290,29 +290,78 @@ bool Window::cancelTakesFocus() const
     return false;
 }
 
-void Window::accept(const QString& name, bool leaving, bool read)
+bool Window::accept(const QString& name, bool leaving, bool read)
 {
     if (dying_)
-        return;
+        return true;
     if (leaving && accepting_ > 0) {
         // The typed value is still taken (quietly: a text that does not
         // read stays as typed), so a redisplay does not lose it.
         if (read)
             update(name, false);
-        return;
+        return true;
     }
     // A value the control's variable refuses is not accepted: the control
     // keeps the typed text for the user to mend.
     if (read && !update(name))
-        return;
+        return false;
     if (read)
         showAccepted(name);
-    AcceptPass pass(*this);
-    fieldEvent(name, FieldEvent::Accepted);
+    const QPointer<QLineEdit> typed = read ? typingLine(name) : nullptr;
+    {
+        AcceptPass pass(*this);
+        fieldEvent(name, FieldEvent::Accepted);
+    }
+    // Taken (after its rule, which may ask whether it was typed in): a
+    // command that follows finds nothing typed to take again.
+    if (typed)
+        typed->setModified(false);
+    return true;
+}
+
+QLineEdit* Window::typingLine(const QString& name) const
+{
+    const Item* it = item(name);
+    if (!it || !it->widget || (it->def->kind != Kind::Entry && it->def->kind != Kind::Spin))
+        return nullptr;
+    auto* e = qobject_cast<QLineEdit*>(it->widget.data());
+    return e ? e : it->widget->findChild<QLineEdit*>();
+}
+
+QString Window::typedFocusField() const
+{
+    const QString name = focusedControl();
+    const QLineEdit* e = typingLine(name);
+    return e && e->isEnabled() && !e->isReadOnly() && e->isModified() ? name : QString();
+}
+
+bool Window::takeFocusedField(bool tell)
+{
+    if (dying_)
+        return true;
+    const QString name = typedFocusField();
+    if (name.isEmpty())
+        return true;
+    if (!tell) {
+        update(name, false);
+        return true;
+    }
+    if (!accept(name, false))
+        return false;
+    // The focus leaving it with this text runs nothing more.
+    if (hasControl(name))
+        taken_.emplace(name, control(name).text());
+    return true;
 }
 
 void Window::fieldEvent(const QString& name, FieldEvent e)
 {
+    if (e != FieldEvent::Selected && e != FieldEvent::MouseIn) {
+        // Another control's event finds the typed field's text in its
+        // variable, so that the redisplay that follows does not lose it.
+        if (name != focusedControl())
+            takeFocusedField(false);
+    }
     if (e != FieldEvent::Selected)
         takeTextBoxes(name);
     if (sink_)

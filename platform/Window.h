@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -28,6 +29,7 @@ class QButtonGroup;
 class QLabel;
 class QStatusBar;
 class QAbstractButton;
+class QLineEdit;
 
 namespace ven {
 
@@ -60,6 +62,10 @@ public:
     virtual bool closeFromUser() = 0;  // false keeps the window open
     // Esc that no control took; true when the window took it as its cancel.
     virtual bool cancelFromUser() { return false; }
+    // Runs `f` at once, or, when a field's rule has called another window,
+    // once that window has ended (a command waits for the lookup its
+    // field's rule opened).
+    virtual void whenReady(std::function<void()> f) { f(); }
     // The window, or its place as the frame area's active child, was
     // activated or deactivated.
     virtual void activationChangedFrom() = 0;
@@ -110,6 +116,18 @@ public:
     bool update(const QString& control, bool tell = true);
     // The focus has gone to a button that closes the window as cancelled.
     bool cancelTakesFocus() const;
+    // Every command (a button however pressed: a click, its mnemonic, Enter,
+    // a list's popup menu) first takes the entry or spin that holds the
+    // focus and was typed in since it was shown, as leaving it would: read
+    // back through its picture and checks, shown as accepted, and heard as
+    // accepted, so that its rule runs before the command and no redisplay
+    // loses what was typed. False when the field refuses its text: the
+    // user is told, the cursor stays in it, and the command does not run.
+    // `tell` false (a cancel, help, a window's close, another control's
+    // choice) reads it quietly and never stops: a text that does not read
+    // stays as typed for its own leaving. A field a command took is not
+    // taken again as the focus leaves it unchanged.
+    bool takeFocusedField(bool tell = true);
     // The words a message names a control by: the prompt named after it
     // ("TelPrompt" for "Tel"), else the prompt declared just before it, without
     // "&" and colon, else its tip's first line, else `fallback`.
@@ -252,7 +270,13 @@ private:
     void fieldEvent(const QString& name, FieldEvent e);
     // A control's value read back and its accept heard; `leaving` when the
     // focus leaving it is the cause (skipped while another accept runs).
-    void accept(const QString& name, bool leaving, bool read = true);
+    // False when the control's variable refused its text.
+    bool accept(const QString& name, bool leaving, bool read = true);
+    // The line that an entry or spin is typed in; nullptr for other kinds.
+    QLineEdit* typingLine(const QString& name) const;
+    // The entry or spin with the focus, enabled and writable, typed in
+    // since it was shown or taken; "" for none.
+    QString typedFocusField() const;
     QString nameOf(QObject* o) const;
 
     WindowDef def_;
@@ -283,6 +307,9 @@ private:
     // focus coming back as the box closes, a rule on that) tells nothing more.
     std::optional<std::pair<QString, QString>> refusalTold_;
     bool enterPressing_ = false;  // Enter is pressing the window's button
+    // The field and text a command took: the focus leaving it with that
+    // text accepts nothing more (its rule ran, its check told).
+    std::optional<std::pair<QString, QString>> taken_;
     const QEvent* inputSeen_ = nullptr;  // the key or click passing up the controls
     bool dying_ = false;     // being destroyed: its controls accept nothing
     int accepting_ = 0;      // accepts running: a field the focus leaves is not accepted

@@ -8,6 +8,7 @@
 #include "platform/PasteLimit.h"
 #include "platform/PictureFiles.h"
 #include "platform/PictureSpin.h"
+#include "platform/Procedure.h"
 #include "platform/WindowKinds.h"
 
 #include <QButtonGroup>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace ven {
 
@@ -314,6 +316,9 @@ void Window::connectControl(const QString& name, QWidget* w, Kind kind)
             update(name, false);
             return;
         }
+        // A command took the field with this very text: that was its leaving.
+        if (const auto taken = std::exchange(taken_, std::nullopt); taken && taken->first == name && taken->second == control(name).text())
+            return;
         accept(name, true);
     };
     switch (kind) {
@@ -323,7 +328,20 @@ void Window::connectControl(const QString& name, QWidget* w, Kind kind)
             // it is the same act as the field's refusal it may have told.
             if (!enterPressing_)
                 refusalTold_.reset();
-            accept(name, false, false);
+            // The typed field first; a refusal stops the command. A button
+            // that cancels or opens help discards or keeps nothing: it reads
+            // the field quietly and is never stopped.
+            const ControlDef* d = item(name)->def;
+            if (!takeFocusedField(d->closes != RequestCancelled && !(d->flags & HelpButton)))
+                return;
+            if (!sink_) {
+                accept(name, false, false);
+                return;
+            }
+            sink_->whenReady([this, name, alive = QPointer<Window>(this)] {
+                if (alive)
+                    accept(name, false, false);
+            });
         });
         break;
     case Kind::Entry:

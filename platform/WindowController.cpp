@@ -691,10 +691,14 @@ bool WindowController::closeFromUser()
     // A window manager takes Alt+F4 for itself and sends its close instead
     // (the close box's too): a top-level window that arms Alt+F4 hears it
     // as that key, whose meaning its procedure gives; any other closes.
-    if (const int altF4 = (Qt::ALT | Qt::Key_F4).toCombined(); !window_->isMdiChild() && window_->isAlertKeyArmed(altF4))
+    if (const int altF4 = (Qt::ALT | Qt::Key_F4).toCombined(); !window_->isMdiChild() && window_->isAlertKeyArmed(altF4)) {
         alertKeyFrom(altF4, {});
-    else
+    } else {
+        // A close is a cancel: the typed field is read quietly, for a
+        // window that keeps what it shows as it closes, and stops nothing.
+        window_->takeFocusedField(false);
         dispatch(Event::CloseWindow);
+    }
     return false;  // the controller hides and ends the window itself
 }
 
@@ -723,10 +727,12 @@ bool WindowController::cancelFromUser()
                 break;
             }
         }
-    if (cancel)
+    if (cancel) {
         cancel->click();
-    else if (!hasCancel)
+    } else if (!hasCancel) {
+        window_->takeFocusedField(false);
         dispatch(Event::CloseWindow);
+    }
     return true;
 }
 

@@ -228,6 +228,7 @@ protected:
     // Esc: presses the shown, enabled button that closes the window
     // cancelled (Cancel, Close), else closes it as its close box does.
     bool cancelFromUser() override;
+    void whenReady(std::function<void()> f) override { whenNotWaiting(std::move(f)); }
     void activationChangedFrom() override;
     void stateChangedFrom(Qt::WindowStates old, Qt::WindowStates now) override;
 

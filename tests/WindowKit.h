@@ -274,6 +274,24 @@ public:
             ADD_FAILURE() << name.toStdString() << " is not a button";
         settle();
     }
+    // Presses a button by its mnemonic (Alt and the letter after its "&")
+    // where the focus is, as a person does without leaving the field; the
+    // button clicks after its short press animation, in real time.
+    void mnemonic(const QString& procedure, const QString& button)
+    {
+        const QString text = control(procedure, button).text();
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= text.size()) {
+            ADD_FAILURE() << button.toStdString() << " in " << procedure.toStdString() << " has no mnemonic";
+            return;
+        }
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            w = &window(procedure).window();
+        QTest::keyClick(w, Qt::Key(text.at(amp + 1).toUpper().unicode()), Qt::AltModifier);
+        QTest::qWait(150);
+        settle();
+    }
     // Chooses: a radio of an option by its value, a drop-list entry by its
     // text, a tab of a sheet by its number (1 the first).
     void choose(const QString& procedure, const QString& name, const QString& value)

@@ -545,6 +545,26 @@ TEST_F(DiaryFrTest, EnteringTheBeginTimeMovesTheEndAnHourOn)
 
 // ---------------------------------------------------------------- saving ---
 
+// A legend typed and OK's key pressed without leaving the field: the entry
+// is stored with what was typed; so also after Clip&brd, which redisplays
+// the form before it copies the legend.
+TEST_F(DiaryFrTest, OKsKeyPressedInTheLegendStoresTheLegendTyped)
+{
+    GCategory = 2;
+    DiaryBeginDate = kToday;
+    open(InsertRecord);
+    kit.replaceText("DiaryFr", "Legend", "Budget");
+    kit.mnemonic("DiaryFr", "Clipbrd");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Budget")) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(text("Legend"), "Budget");
+    kit.type("DiaryFr", "Legend", " plans");
+    kit.mnemonic("DiaryFr", "OK");
+    ASSERT_FALSE(kit.isOpen("DiaryFr"));
+    EXPECT_TRUE(kit.boxes().empty());
+    ASSERT_EQ(allRecords(VenDry).size(), 1u);
+    EXPECT_EQ(allRecords(VenDry)[0].str(DRY::LEGEND).trimmed(), "Budget plans");
+}
+
 // An alarm that cannot be written is told, and the form stays open on the
 // stored entry; OK then tries the alarm again.
 TEST_F(DiaryFrTest, AnAlarmThatCannotBeWrittenIsToldAndTheFormStaysOpen)

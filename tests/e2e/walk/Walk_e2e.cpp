@@ -1,7 +1,8 @@
 // A random-input walk over every window: the real program under a window
 // manager, each window of the procedure table opened in turn and sent a few
 // hundred events drawn from a seeded generator (clicks on its controls and
-// between them, double and right clicks, typing, a paste, Tab, Enter, Esc,
+// between them, double and right clicks, typing, typing then a command's key
+// at once (a button's mnemonic or Enter), a paste, Tab, Enter, Esc,
 // its own keys, resizes, minimise and restore), then closed; the program
 // ends by File > Exit. A crash, a hang (no answer for 5 s), a sanitiser
 // report, a window off the screen or an end out of order fails the walk,
@@ -266,10 +267,18 @@ private:
             const QPoint at = onControl();
             note(QStringLiteral("right click at %1,%2").arg(at.x()).arg(at.y()));
             click(at, 3);
-        } else if (roll < 56) {
+        } else if (roll < 50) {
             const QString text = kTexts.at(pick(int(kTexts.size())));
             note("type \"" + text + "\"");
             kit_.type(text);
+        } else if (roll < 56) {
+            // Typed, and a command's key pressed at once, without leaving
+            // the field: the command takes the field first.
+            const QString text = kTexts.at(pick(int(kTexts.size())));
+            const QString key = commandKey(title);
+            note("type \"" + text + "\", then " + key + " at once");
+            kit_.type(text);
+            kit_.key(key);
         } else if (roll < 59) {
             note("paste the field's text after itself");
             kit_.key("End");
@@ -306,6 +315,19 @@ private:
             note("Tab");
             kit_.key("Tab");
         }
+    }
+
+    // A command's key in the window: the mnemonic of one of its enabled
+    // buttons ("alt+o"), else Enter, which presses its default button.
+    QString commandKey(const QString& title)
+    {
+        QStringList keys;
+        for (const QJsonValue& c : kit_.controls(title)) {
+            const QJsonObject o = c.toObject();
+            if (o.value("enabled").toBool() && !o.value("mnemonic").toString().isEmpty())
+                keys << o.value("mnemonic").toString().toLower();
+        }
+        return keys.isEmpty() ? QStringLiteral("Return") : keys.at(pick(int(keys.size())));
     }
 
     // The lock window, when the walk's input reached the frame's Lock
