@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // gtest shows a QString as its text.
@@ -45,6 +46,11 @@ struct Screen {
     // "1600x1200", "1600x1200At2": a test's name.
     std::string name() const;
 };
+
+inline void PrintTo(const Screen& s, std::ostream* os)
+{
+    *os << s.name();
+}
 
 // The kit's large screen, a small one (1024 x 768) and the large one at
 // twice the scale: the screens placement and drawing are checked on.
