@@ -146,13 +146,13 @@ QString dayNumberLines(int32_t today)
 
 constexpr int kZoneWidths[] = {-1, 150, 70, 90, 7, 7, 7};
 
-// A status zone that asks for room for the widest of the texts it may
-// show, not only the one it shows now, so that the size the frame takes at
-// its start fits the later texts too (measured in fractions of a pixel, as
-// the text is laid out). It still gives way when the frame is narrowed.
-class WidestTextZone : public QLabel {
+// A status zone with room for the widest of the texts it may show, not
+// only the one it shows now (measured in fractions of a pixel, as the text
+// is laid out): a later text fits too, and a narrow frame leaves it whole.
+class WidestTextZone : public StatusZone {
 public:
     explicit WidestTextZone(QStringList shapes) : shapes_(std::move(shapes)) {}
+    QSize minimumSizeHint() const override { return sizeHint(); }
     QSize sizeHint() const override
     {
         QSize s = QLabel::sizeHint();
@@ -203,7 +203,7 @@ Context& Main::files()
     return threadContext(thread());
 }
 
-QLabel* Main::statusZone(int zone) const
+StatusZone* Main::statusZone(int zone) const
 {
     return zone >= 1 && zone <= int(zones_.size()) ? zones_[zone - 1] : nullptr;
 }
@@ -383,21 +383,18 @@ void Main::buildFrame()
         connect(a, &QAction::triggered, this, [this, n = b.number] { command(n); });
     }
 
-    // Status bar: seven zones. Zone 1 takes what the others leave: its text
-    // asks for its width but gives way first when the frame is narrowed, so
-    // it never pushes the others aside; zone 4, the folder, is as wide as
-    // its path needs; the others have their widths.
+    // Status bar: seven zones. Zone 1 takes what the others leave, and
+    // always the room its widest text needs; zone 4, the folder, asks for
+    // as much as its path needs; zones 2 to 4 give way on a narrow frame (a
+    // small or scaled screen), their texts cut short and whole in their tips.
     const DialogUnits& du = window().units();
     for (int w : kZoneWidths) {
-        auto* z = zones_.empty() ? new WidestTextZone(DaylightSavingTextShapes()) : new QLabel;
+        StatusZone* z = zones_.empty() ? new WidestTextZone(DaylightSavingTextShapes()) : new StatusZone;
         z->setObjectName(QStringLiteral("Zone%1").arg(zones_.size() + 1));
-        if (w < 0) {
-            z->setMinimumWidth(1);
-        } else if (zones_.size() == 3) {
-            z->setMinimumWidth(du.x(w));
-        } else {
-            z->setFixedWidth(du.x(w));
-        }
+        if (zones_.size() >= 4)
+            z->setFixedWidth(du.x(w));  // a lock key's letter
+        else if (w > 0)
+            z->setWantedWidth(du.x(w), zones_.size() == 3);
         inner_->statusBar()->addWidget(z, w < 0 ? 1 : 0);
         zones_.push_back(z);
     }
@@ -412,6 +409,7 @@ void Main::opened()
     applyFrameWallpapers();
     QWidget* outer = window().outer();
     outer->setMinimumSize(window().units().x(360), window().units().y(220));
+    window().fitOnArea();  // a small or scaled screen: within its area
     PlayAlertSound();
     applyCommandStates();
     FrameRight = outer->x() + outer->width();
@@ -889,7 +887,7 @@ void Main::setTitle(const QString& title)
 
 void Main::showAlarmStatus()
 {
-    if (QLabel* z = statusZone(2))
+    if (StatusZone* z = statusZone(2))
         z->setText(AlarmStatusText(AlarmsChanged, NextAlarm.Pending != 0, NextAlarmLine, AlarmFileError));
     if (QAction* bell = action(kBellImage))
         bell->setVisible(NextAlarm.Pending != 0);
@@ -897,7 +895,7 @@ void Main::showAlarmStatus()
 
 void Main::showDaylightSaving()
 {
-    if (QLabel* z = statusZone(1))
+    if (StatusZone* z = statusZone(1))
         z->setText(DaylightSavingText(timer_.nextDls(), ven::clock().today(), DlsMissing != 0));
 }
 

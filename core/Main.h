@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FrameTimer.h"
+#include "platform/StatusZone.h"
 #include "platform/WindowController.h"
 
 #include <memory>
@@ -32,7 +33,7 @@ public:
     QAction* action(int number) const;
     QMainWindow* frameWindow() const { return inner_; }
     QMdiArea* mdiArea() const { return mdi_; }
-    QLabel* statusZone(int zone) const;  // 1..7
+    StatusZone* statusZone(int zone) const;  // 1..7
     const FrameTimer& heart() const { return timer_; }
 
     // FrameHost
@@ -85,7 +86,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     std::map<int, QAction*> actions_;
-    std::vector<QLabel*> zones_;
+    std::vector<StatusZone*> zones_;
     CommandStates lastStates_{};  // the states last applied
     bool halted_ = false;
     void tellCloseRefused(const QString& by);

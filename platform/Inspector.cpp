@@ -217,6 +217,19 @@ int shownWidth(const QRect& r, const QRect& shown)
     return std::max(0, std::min(r.right(), shown.right()) - std::max(r.left(), shown.left()) + 1);
 }
 
+// Columns that could all be shown on the screen are cut by the list's edge;
+// a list whose window, widened to show them all, would be wider than the
+// screen scrolls sideways by design.
+bool columnsFitScreen(const QAbstractItemView* view)
+{
+    auto* table = qobject_cast<const QTableView*>(view);
+    const QScreen* screen = view->screen();
+    if (!table || !screen)
+        return true;
+    const int around = view->window()->frameGeometry().width() - view->viewport()->width();
+    return table->horizontalHeader()->length() + around <= screen->availableGeometry().width();
+}
+
 void clippedCells(QAbstractItemView* view, QJsonArray& out)
 {
     QAbstractItemModel* m = view->model();
@@ -225,12 +238,7 @@ void clippedCells(QAbstractItemView* view, QJsonArray& out)
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     auto* table = qobject_cast<QTableView*>(view);
     const QRect vp = view->viewport()->rect();
-    // Columns that could all be shown on the screen are cut by the list's
-    // edge; a list wider than the screen scrolls sideways by design.
-    const QScreen* screen = view->screen();
-    const bool fitsScreen = !table || !screen
-                            || table->horizontalHeader()->length() + view->width() - vp.width()
-                                   <= screen->availableGeometry().width() - 16;
+    const bool fitsScreen = columnsFitScreen(view);
     for (int r = 0; r < m->rowCount(); ++r) {
         const QModelIndex first = m->index(r, 0);
         const QRect rowRect = view->visualRect(first);
@@ -290,12 +298,7 @@ QJsonArray rowsOf(QAbstractItemView* view)
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     auto* table = qobject_cast<QTableView*>(view);
     const QRect vp = view->viewport()->rect();
-    // Columns that could all be shown on the screen are cut by the list's
-    // edge; a list wider than the screen scrolls sideways by design.
-    const QScreen* screen = view->screen();
-    const bool fitsScreen = !table || !screen
-                            || table->horizontalHeader()->length() + view->width() - vp.width()
-                                   <= screen->availableGeometry().width() - 16;
+    const bool fitsScreen = columnsFitScreen(view);
     for (int r = 0; r < m->rowCount(); ++r) {
         const QRect rowRect = view->visualRect(m->index(r, 0));
         if (rowRect.bottom() < vp.top() || rowRect.top() > vp.bottom())

@@ -41,6 +41,41 @@ bool onSomeScreen(const QWidget* w, const QRect& r)
     return false;
 }
 
+// A place is the window's own area without the window manager's title bar
+// and borders (which are known only once it has shown), kept in the
+// screen's pixels, not the program's scaled ones: a place saved at one
+// scale factor comes back where it was on the screen at another. A screen's
+// top left is the same in both; within it the program's pixels are the
+// screen's divided by its scale. A frame child's place counts from the
+// frame's area.
+qreal scaleOf(const QScreen* s)
+{
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
+const QScreen* screenOf(const QWidget* w)
+{
+    return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+}
+
+QRect toScreenPixels(const QWidget* w, const QRect& r)
+{
+    const QScreen* s = screenOf(w);
+    const QPoint origin = w->isWindow() && s ? s->geometry().topLeft() : QPoint();
+    return QRect(origin + (r.topLeft() - origin) * scaleOf(s), r.size() * scaleOf(s));
+}
+
+QRect fromScreenPixels(const QWidget* w, const QRect& r)
+{
+    const QScreen* s = screenOf(w);
+    if (w->isWindow())
+        for (const QScreen* each : QGuiApplication::screens())
+            if (QRect(each->geometry().topLeft(), each->geometry().size() * scaleOf(each)).contains(r.topLeft()))
+                s = each;  // the screen that holds the saved top left
+    const QPoint origin = w->isWindow() && s ? s->geometry().topLeft() : QPoint();
+    return QRect(origin + (r.topLeft() - origin) / scaleOf(s), r.size() / scaleOf(s));
+}
+
 } // namespace
 
 bool SettingsFile::restorePlacement(const QString& procedure, QWidget* window) const
@@ -57,10 +92,10 @@ bool SettingsFile::restorePlacement(const QString& procedure, QWidget* window) c
     const int h = readIniInt(f, procedure, QStringLiteral("Height"), 0);
     if (x == INT_MIN || y == INT_MIN || w <= 0 || h <= 0 || w > 100000 || h > 100000)
         return false;
-    if (!onSomeScreen(window, QRect(x, y, w, h)))
+    const QRect r = fromScreenPixels(window, QRect(x, y, w, h));
+    if (!onSomeScreen(window, r))
         return false;
-    window->move(x, y);
-    window->resize(w, h);
+    window->setGeometry(r);
     return true;
 }
 
@@ -75,10 +110,11 @@ void SettingsFile::savePlacement(const QString& procedure, const QWidget* window
     writeIniTold(f, procedure, QStringLiteral("Maximize"), max ? QStringLiteral("Yes") : QStringLiteral("No"));
     if (max)
         return;
-    writeIniTold(f, procedure, QStringLiteral("XPos"), QString::number(window->x()));
-    writeIniTold(f, procedure, QStringLiteral("YPos"), QString::number(window->y()));
-    writeIniTold(f, procedure, QStringLiteral("Width"), QString::number(window->width()));
-    writeIniTold(f, procedure, QStringLiteral("Height"), QString::number(window->height()));
+    const QRect r = toScreenPixels(window, window->geometry());
+    writeIniTold(f, procedure, QStringLiteral("XPos"), QString::number(r.x()));
+    writeIniTold(f, procedure, QStringLiteral("YPos"), QString::number(r.y()));
+    writeIniTold(f, procedure, QStringLiteral("Width"), QString::number(r.width()));
+    writeIniTold(f, procedure, QStringLiteral("Height"), QString::number(r.height()));
 }
 
 void SettingsFile::readSectors()

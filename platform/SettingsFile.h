@@ -20,7 +20,9 @@ public:
     static QString programFile();
 
     // Restores a window's placement from the procedure's section: "Maximize"
-    // "Yes" maximizes it; else "XPos", "YPos", "Width", "Height" place it.
+    // "Yes" maximizes it; else "XPos", "YPos", "Width", "Height" place it
+    // (its area inside the title bar and borders, in the screen's pixels
+    // whatever the scale factor).
     // Nothing saved, or a place off every screen (off the frame's area for
     // a frame child), leaves the window where it is. True when a saved
     // placement was applied.

@@ -59,7 +59,10 @@ Window::Window(const WindowDef& def, WindowSink* sink)
 {
     setFont(fontOf(def.font, QApplication::font()));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    designSize_ = QSize(std::max(units_.x(def.w), titleRoom(QString::fromUtf8(def.title))), units_.y(def.h));
+    // A window without a title bar is as wide as its design: a wider one
+    // holds a strip that no control covers.
+    const int title = def.frame == Frame::Normal ? titleRoom(QString::fromUtf8(def.title)) : 0;
+    designSize_ = QSize(std::max(units_.x(def.w), title), units_.y(def.h));
     resize(designSize_);
     setWindowTitle(QString::fromUtf8(def.title));
     if (QString icon = findPictureFile(QString::fromUtf8(def.icon)); !icon.isEmpty())
@@ -371,6 +374,7 @@ void Window::fieldEvent(const QString& name, FieldEvent e)
 bool Window::eventFilter(QObject* o, QEvent* e)
 {
     trackRegions(o, e);
+    fitOnceFramed(o, e);
     // A disabled control, or a window waiting for one it called, takes no
     // input: the filter sees events before the widget drops them.
     const bool input = e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonDblClick

@@ -216,6 +216,10 @@ public:
     void placeRandomly(const QRect& range);
     // Moves the window as little as needed to lie on the available area.
     void keepOnArea();
+    // Keeps a top-level window whole on the available area with its title
+    // bar and borders: made smaller (its minimum too) where the area is
+    // smaller, then moved onto it. Nothing for a maximized or iconized one.
+    void fitOnArea();
     // The window this one was opened from (a called window's caller, else
     // the window active when it opened): a window placed by default opens
     // centred over it, a window without one centred on its area.
@@ -258,6 +262,8 @@ private:
     int statusBarHeight() const;
     void armRegions();
     void trackRegions(QObject* o, QEvent* e);
+    // Fits the window on its area once the window manager has framed it.
+    void fitOnceFramed(QObject* o, QEvent* e);
     QWidget* makeControl(const ControlDef& c);
     void place(Item& it);
     // The list that takes a resize of a window that is not scaled: the
@@ -297,6 +303,7 @@ private:
     bool tiled_ = false, centered_ = false, stretched_ = false;
     QSize designSize_;
     QStatusBar* statusBar_ = nullptr;
+    bool framed_ = false;  // the window manager's frame has been seen
     std::vector<QLabel*> statusZones_;
     std::vector<QString> regionsIn_;  // the regions the mouse is in
     bool allowClose_ = false;

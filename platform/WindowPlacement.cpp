@@ -131,6 +131,34 @@ void Window::keepOnArea()
     moveFrame(w, keptOnArea(expectedFrame(w), availableArea()));
 }
 
+void Window::fitOnArea()
+{
+    QWidget* w = outer();
+    const QRect area = availableArea();
+    if (!w->isWindow() || area.isEmpty() || w->isMaximized() || w->isMinimized() || w->isFullScreen())
+        return;
+    const QSize room = area.size() - (expectedFrame(w).size() - w->size());
+    w->setMinimumSize(w->minimumSize().boundedTo(room));
+    if (w->width() > room.width() || w->height() > room.height())
+        w->resize(w->size().boundedTo(room));
+    moveFrame(w, keptOnArea(expectedFrame(w), area));
+}
+
+void Window::fitOnceFramed(QObject* o, QEvent* e)
+{
+    // The window manager tells a window's title bar and borders only after
+    // it has shown: a place or size reckoned before may put them off the
+    // area (the first window shown has no other to take them from).
+    if (framed_ || o != this || !isWindow() || !isVisible())
+        return;
+    if (e->type() != QEvent::ActivationChange && e->type() != QEvent::Move && e->type() != QEvent::Resize)
+        return;
+    if (frameGeometry().size() == size())
+        return;
+    framed_ = true;
+    fitOnArea();
+}
+
 void Window::placeOverOpener()
 {
     const QRect area = availableArea();

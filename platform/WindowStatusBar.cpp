@@ -1,50 +1,11 @@
 // The status bar: a window's zones of text under its controls.
 #include "platform/Window.h"
 
-#include <QLabel>
-#include <QPainter>
+#include "platform/StatusZone.h"
+
 #include <QStatusBar>
 
 namespace ven {
-
-namespace {
-
-// A zone of a window's status bar. A text longer than the zone (an alarm's
-// whole text beside a clock) ends in "…" and shows whole as the zone's tip;
-// the zone never widens its window.
-class StatusZone : public QLabel {
-public:
-    explicit StatusZone(QWidget* parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setProperty("elides", true);
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-    void showText(const QString& text)
-    {
-        setText(text);
-        updateTip();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        updateTip();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QRect r = contentsRect();
-        p.setPen(palette().color(foregroundRole()));
-        p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
-    }
-
-private:
-    void updateTip() { setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString()); }
-};
-
-} // namespace
 
 void Window::buildStatusBar()
 {
@@ -80,7 +41,7 @@ void Window::placeStatusBar()
 void Window::setStatusText(int zone, const QString& text)
 {
     if (zone >= 1 && zone <= int(statusZones_.size()))
-        static_cast<StatusZone*>(statusZones_[zone - 1])->showText(text);
+        static_cast<StatusZone*>(statusZones_[zone - 1])->setText(text);
 }
 
 QString Window::statusText(int zone) const

@@ -271,7 +271,7 @@ void eachWindowOf(E2eKit& kit, const std::string& family, bool mustClose,
 
 struct DrawnCase {
     std::string family;
-    QSize screen;
+    Screen screen;
 };
 
 class DrawnWhole : public ::testing::TestWithParam<DrawnCase> {};
@@ -290,27 +290,32 @@ TEST_P(DrawnWhole, EveryWindowShowsItsTextsWholeWithinTheScreen)
     });
 }
 
-// Each family on the kit's large screen and on a small laptop's.
+// Each family on the kit's large screen, a laptop's, a small one and the
+// large one at twice the scale.
 std::vector<DrawnCase> drawnCases()
 {
+    std::vector<Screen> screens = placementScreens();
+    screens.insert(screens.begin() + 1, Screen(QSize(1366, 768)));
     std::vector<DrawnCase> v;
     for (const char* f : {"Core", "Calendar", "Registers", "Tools"})
-        for (QSize size : {kDefaultScreen, QSize(1366, 768)})
-            v.push_back({f, size});
+        for (const Screen& s : screens)
+            v.push_back({f, s});
     return v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, DrawnWhole, ::testing::ValuesIn(drawnCases()), [](const auto& info) {
-    return info.param.family + std::to_string(info.param.screen.width()) + "x" + std::to_string(info.param.screen.height());
+    return info.param.family + info.param.screen.name();
 });
 
 // A centred window is centred with its frame: the window manager adds the
 // title bar and borders only after the place was chosen, and a place
 // reckoned without them lies lower by half of them (and, by the bottom
 // edge, would push them past it).
-TEST(Placement, ACentredWindowIsCentredWithItsFrameOnTheAvailableArea)
+class PlacedOn : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(PlacedOn, ACentredWindowIsCentredWithItsFrameOnTheAvailableArea)
 {
-    E2eKit kit;
+    E2eKit kit(GetParam());
     kit.prepareFolder();
     kit.start("2026-12-10 09:00:00");
     ASSERT_TRUE(kit.waitFor([&] { return bool(kit.frame()); }, "the frame"));
@@ -363,7 +368,7 @@ void expectPlacedOver(const E2eKit& kit, const QString& title, const QRect& over
 // opened from (the frame on its screen), wherever the window manager would
 // put it: with windows already open, smart placement puts the next one in
 // a corner or past the screen's edge.
-class OpenedOver : public ::testing::TestWithParam<QSize> {};
+class OpenedOver : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(OpenedOver, AWindowWithoutAPlaceOpensCentredOverItsOpener)
 {
@@ -387,10 +392,8 @@ TEST_P(OpenedOver, AWindowWithoutAPlaceOpensCentredOverItsOpener)
     expectPlacedOver(kit, "IdeaFr", ideas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OpenedOver, ::testing::Values(kDefaultScreen, QSize(1366, 768)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, OpenedOver, ::testing::Values(kDefaultScreen, QSize(1366, 768), QSize(1024, 768), Screen(kDefaultScreen, 2)),
+                         [](const auto& info) { return info.param.name(); });
 
 // Accented capitals and descenders are drawn whole in every entry, spin,
 // combo and list row of every window, at the frame's font and at 125% and
@@ -458,9 +461,9 @@ INSTANTIATE_TEST_SUITE_P(Families, GlyphsWhole, ::testing::ValuesIn(glyphCases()
 // The feasts' and memorial days' lists and their readings forms are children
 // of the frame, listed in its Window menu, and open whole within its area
 // (which lies on the screen); a readings form opens over its list.
-TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
+TEST_P(PlacedOn, TheFeastAndMemorialWindowsOpenWithinTheFrame)
 {
-    E2eKit kit;
+    E2eKit kit(GetParam());
     kit.prepareFolder();
     kit.seed([] {
         Context ctx;
@@ -515,6 +518,9 @@ TEST(Placement, TheFeastAndMemorialWindowsOpenWithinTheFrame)
         ASSERT_TRUE(kit.waitGone(c.list));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Placement, PlacedOn, ::testing::ValuesIn(placementScreens()),
+                         [](const auto& info) { return info.param.name(); });
 
 // A list window outside the frame that went behind the maximised frame is
 // brought back from the frame's Window menu, which lists it.

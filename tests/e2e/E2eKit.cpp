@@ -165,7 +165,20 @@ QString Display::run(const QString& program, const QStringList& args, int* exitC
 
 // ---------------------------------------------------------------- kit ---
 
-E2eKit::E2eKit(QSize screen) : display_(screen)
+std::string Screen::name() const
+{
+    std::string n = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    if (scale != 1)
+        n += "At" + QString::number(scale).replace('.', '_').toStdString();
+    return n;
+}
+
+std::vector<Screen> placementScreens()
+{
+    return {Screen(kDefaultScreen), Screen(QSize(1024, 768)), Screen(kDefaultScreen, 2)};
+}
+
+E2eKit::E2eKit(Screen screen) : display_(screen.size), scale_(screen.scale)
 {
     EXPECT_TRUE(display_.ok()) << "no X server with a window manager could be started (Xvfb, openbox)";
     socket_ = dir_.filePath(QStringLiteral("inspect.sock"));
@@ -254,6 +267,8 @@ void E2eKit::start(const QString& fakeTime)
     env.insert("FAKETIME_DONT_RESET", "1");
     if (guardHeartbeat_)
         env.insert("VENDROLIX_NO_WAIT_GUARD", "abort");
+    if (scale_ != 1)
+        env.insert("QT_SCALE_FACTOR", QString::number(scale_));
     program_->setProcessEnvironment(env);
     program_->setWorkingDirectory(folder());
     program_->setProcessChannelMode(QProcess::MergedChannels);

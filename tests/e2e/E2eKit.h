@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <ostream>
+#include <string>
 #include <vector>
 
 // gtest shows a QString as its text.
@@ -35,6 +36,25 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace ven::e2e {
 
 inline constexpr QSize kDefaultScreen{1600, 1200};
+
+// A screen a test runs the program on: the X server's size in pixels and
+// the scale factor the program draws at (QT_SCALE_FACTOR).
+struct Screen {
+    QSize size = kDefaultScreen;
+    double scale = 1;
+    Screen(QSize s = kDefaultScreen, double k = 1) : size(s), scale(k) {}
+    // "1600x1200", "1600x1200At2": a test's name.
+    std::string name() const;
+};
+
+inline void PrintTo(const Screen& s, std::ostream* os)
+{
+    *os << s.name();
+}
+
+// The kit's large screen, a small one (1024 x 768) and the large one at
+// twice the scale: the screens placement and drawing are checked on.
+std::vector<Screen> placementScreens();
 
 // An X server with a window manager, for one test.
 class Display {
@@ -73,7 +93,8 @@ struct Found {
 
 class E2eKit {
 public:
-    explicit E2eKit(QSize screen = kDefaultScreen);
+    // A QSize converts: a screen of that size at scale 1.
+    explicit E2eKit(Screen screen = {});
     ~E2eKit();
     E2eKit(const E2eKit&) = delete;
     E2eKit& operator=(const E2eKit&) = delete;
@@ -214,6 +235,7 @@ private:
     void keepFailure();
 
     Display display_;
+    double scale_ = 1;
     QTemporaryDir dir_;
     QString sharedFolder_;  // the program's folder when not the kit's own
     QString socket_;

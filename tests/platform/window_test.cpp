@@ -294,11 +294,14 @@ TEST(Placement, SavedPerProcedureAndRestoredUnlessOffEveryScreen)
     QWidget* outer = kit.window("PlacedWnd").window().outer();
     outer->move(40, 30);
     outer->resize(300, 200);
+    // The place kept is the window's own area, inside the title bar and
+    // borders, which are known only once the window has shown.
+    const QPoint inside = outer->geometry().topLeft();
     kit.press("PlacedWnd", "Close");
     const QString ini = kit.ini();
     EXPECT_EQ(readIni(ini, "PlacedWnd", "Maximize", ""), "No");
-    EXPECT_EQ(readIniInt(ini, "PlacedWnd", "XPos", -1), 40);
-    EXPECT_EQ(readIniInt(ini, "PlacedWnd", "YPos", -1), 30);
+    EXPECT_EQ(readIniInt(ini, "PlacedWnd", "XPos", -1), inside.x());
+    EXPECT_EQ(readIniInt(ini, "PlacedWnd", "YPos", -1), inside.y());
     EXPECT_EQ(readIniInt(ini, "PlacedWnd", "Width", -1), 300);
     EXPECT_EQ(readIniInt(ini, "PlacedWnd", "Height", -1), 200);
 
