@@ -339,7 +339,7 @@ void RecordForm::takeFollowedFields()
     window().display();
 }
 
-bool RecordForm::complete()
+bool RecordForm::fieldsComplete()
 {
     Window& w = window();
     for (const QString& name : w.controlNames())
@@ -359,66 +359,80 @@ bool RecordForm::complete()
             return false;
         }
     }
+    return true;
+}
+
+bool RecordForm::completeInsert()
+{
+    Status st = insertOwnNumbered();
+    if (!st) {
+        errors().show(st);
+        if (!FIRSTFIELD.isEmpty())
+            control(FIRSTFIELD).select();
+        return false;
+    }
+    histories()[procedure()] = primary().rec();
+    close(RequestCompleted);  // INSERTACTION 2: the form closes after an insert
+    return true;
+}
+
+bool RecordForm::completeChange()
+{
     KeyedFile& f = primary();
-    switch (REQUEST) {
-    case InsertRecord: {
-        Status st = insertOwnNumbered();
-        if (!st) {
+    takeFollowedFields();
+    for (;;) {
+        Status st = f.updateWithChildren();
+        if (st) {
+            histories()[procedure()] = f.rec();
+            close(RequestCompleted);
+            return true;
+        }
+        if (st.code == Err::RecordDeleted) {
+            // Nothing is left to show: the typed values stay, for a new
+            // record (Yes) or for Cancel.
+            if (errors().show(st) != 1)
+                return false;
+            if (Status added = f.insert(); !added) {
+                errors().show(added);
+                return false;
+            }
+            histories()[procedure()] = f.rec();
+            close(RequestCompleted);
+            return true;
+        }
+        if (st.code == Err::RecordChanged) {
+            // The other station's record is shown; the history key
+            // brings the user's values back.
+            histories()[procedure()] = f.rec();
             errors().show(st);
+            f.getById(f.currentId());
+            asRead_ = f.rec();
+            window().display();
+            return false;
+        }
+        if (shownAsIs(st.message)) {
+            errors().show(st);
+            window().display();
+            return false;
+        }
+        switch (askToRetry(34, st)) {
+        case TryAgain: continue;
+        case CloseForm: close(RequestCancelled); return false;
+        default:
             if (!FIRSTFIELD.isEmpty())
                 control(FIRSTFIELD).select();
             return false;
         }
-        histories()[procedure()] = f.rec();
-        close(RequestCompleted);  // INSERTACTION 2: the form closes after an insert
-        return true;
     }
-    case ChangeRecord:
-        takeFollowedFields();
-        for (;;) {
-            Status st = f.updateWithChildren();
-            if (st) {
-                histories()[procedure()] = f.rec();
-                close(RequestCompleted);
-                return true;
-            }
-            if (st.code == Err::RecordDeleted) {
-                // Nothing is left to show: the typed values stay, for a new
-                // record (Yes) or for Cancel.
-                if (errors().show(st) != 1)
-                    return false;
-                if (Status added = f.insert(); !added) {
-                    errors().show(added);
-                    return false;
-                }
-                histories()[procedure()] = f.rec();
-                close(RequestCompleted);
-                return true;
-            }
-            if (st.code == Err::RecordChanged) {
-                // The other station's record is shown; the history key
-                // brings the user's values back.
-                histories()[procedure()] = f.rec();
-                errors().show(st);
-                f.getById(f.currentId());
-                asRead_ = f.rec();
-                w.display();
-                return false;
-            }
-            if (shownAsIs(st.message)) {
-                errors().show(st);
-                w.display();
-                return false;
-            }
-            switch (askToRetry(34, st)) {
-            case TryAgain: continue;
-            case CloseForm: close(RequestCancelled); return false;
-            default:
-                if (!FIRSTFIELD.isEmpty())
-                    control(FIRSTFIELD).select();
-                return false;
-            }
-        }
+}
+
+bool RecordForm::complete()
+{
+    if (!fieldsComplete())
+        return false;
+    switch (REQUEST) {
+    case InsertRecord: return completeInsert();
+    case ChangeRecord: return completeChange();
     case DeleteRecord:
         if (deleteRecord(true)) {
             close(RequestCompleted);

@@ -99,6 +99,12 @@ protected:
     bool acceptingControls() const { return passing_; }
 
 private:
+    // complete()'s steps: every bound control reads and no required one is
+    // blank; the insert; the change, told when another station changed or
+    // deleted the record meanwhile.
+    bool fieldsComplete();
+    bool completeInsert();
+    bool completeChange();
     bool deleteRecord(bool inWindow);
     void acceptFrom(int index, std::function<void()> then);
     Status insertOwnNumbered();

@@ -371,10 +371,8 @@ void Window::fieldEvent(const QString& name, FieldEvent e)
         sink_->fieldEventFrom(name, e);
 }
 
-bool Window::eventFilter(QObject* o, QEvent* e)
+bool Window::refusesInput(QObject* o, QEvent* e)
 {
-    trackRegions(o, e);
-    fitOnceFramed(o, e);
     // A disabled control, or a window waiting for one it called, takes no
     // input: the filter sees events before the widget drops them.
     const bool input = e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonDblClick
@@ -389,27 +387,54 @@ bool Window::eventFilter(QObject* o, QEvent* e)
         selectsOpeningField_ = false;
         refusalTold_.reset();
     }
-    switch (e->type()) {
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        const int key = ke->keyCombination().toCombined();
-        const QString name = nameOf(o);
-        for (const auto& [k, ctl] : alertKeys_) {
-            if (k != key)
-                continue;
-            if (ctl.isEmpty() || ctl == name) {
-                if (sink_)
-                    sink_->alertKeyFrom(key, ctl);
-                return true;
-            }
-        }
-        if (auto* t = qobject_cast<QPlainTextEdit*>(o); t && !t->isReadOnly() && ke->key() == Qt::Key_Tab
-                                                        && ke->modifiers() == Qt::ControlModifier) {
-            t->insertPlainText(QStringLiteral("\t"));
+    return false;
+}
+
+bool Window::takeKey(QObject* o, QKeyEvent* ke)
+{
+    const int key = ke->keyCombination().toCombined();
+    const QString name = nameOf(o);
+    for (const auto& [k, ctl] : alertKeys_) {
+        if (k != key)
+            continue;
+        if (ctl.isEmpty() || ctl == name) {
+            if (sink_)
+                sink_->alertKeyFrom(key, ctl);
             return true;
         }
-        break;
     }
+    if (auto* t = qobject_cast<QPlainTextEdit*>(o); t && !t->isReadOnly() && ke->key() == Qt::Key_Tab
+                                                    && ke->modifiers() == Qt::ControlModifier) {
+        t->insertPlainText(QStringLiteral("\t"));
+        return true;
+    }
+    return false;
+}
+
+void Window::leftControl(QObject* o, Qt::FocusReason r)
+{
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+        selectsOpeningField_ = false;
+    // The user leaving the field again hears its refusal again.
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason)
+        refusalTold_.reset();
+    // A text box is accepted as the focus leaves it.
+    if (QString name = nameOf(o); !name.isEmpty() && o == item(name)->widget && item(name)->def->kind == Kind::Text)
+        if (auto it = shownTexts_.find(name); it != shownTexts_.end() && control(name).text() != it->second)
+            accept(name, true);
+}
+
+bool Window::eventFilter(QObject* o, QEvent* e)
+{
+    trackRegions(o, e);
+    fitOnceFramed(o, e);
+    if (refusesInput(o, e))
+        return true;
+    switch (e->type()) {
+    case QEvent::KeyPress:
+        if (takeKey(o, static_cast<QKeyEvent*>(e)))
+            return true;
+        break;
     case QEvent::MouseButtonDblClick:
         // Quick clicks on a scroll bar only scroll.
         if (qobject_cast<QScrollBar*>(o))
@@ -429,16 +454,7 @@ bool Window::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (const auto r = static_cast<QFocusEvent*>(e)->reason(); r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            selectsOpeningField_ = false;
-        // The user leaving the field again hears its refusal again.
-        if (const auto r = static_cast<QFocusEvent*>(e)->reason();
-            r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason)
-            refusalTold_.reset();
-        // A text box is accepted as the focus leaves it.
-        if (QString name = nameOf(o); !name.isEmpty() && o == item(name)->widget && item(name)->def->kind == Kind::Text)
-            if (auto it = shownTexts_.find(name); it != shownTexts_.end() && control(name).text() != it->second)
-                accept(name, true);
+        leftControl(o, static_cast<QFocusEvent*>(e)->reason());
         break;
     case QEvent::FocusIn:
         if (QString name = nameOf(o); !name.isEmpty() && o->isWidgetType())

@@ -30,6 +30,7 @@ class QLabel;
 class QStatusBar;
 class QAbstractButton;
 class QLineEdit;
+class QKeyEvent;
 
 namespace ven {
 
@@ -284,6 +285,12 @@ private:
     // since it was shown or taken; "" for none.
     QString typedFocusField() const;
     QString nameOf(QObject* o) const;
+    // The event filter's steps: input a disabled control or a waiting window
+    // refuses (true: swallowed); a key armed on the window or Ctrl+Tab in a
+    // text box (true: taken); the focus leaving a control.
+    bool refusesInput(QObject* o, QEvent* e);
+    bool takeKey(QObject* o, QKeyEvent* ke);
+    void leftControl(QObject* o, Qt::FocusReason r);
 
     WindowDef def_;
     WindowSink* sink_;

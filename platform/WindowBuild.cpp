@@ -81,6 +81,99 @@ void Window::build()
     applyTabs();
 }
 
+namespace {
+
+// An entry: its picture's width, alignment and letter case.
+QLineEdit* makeEntry(const ControlDef& c, const QString& text, const Picture& pic, QWidget* parent)
+{
+    auto* e = new QLineEdit(text, parent);
+    limitPastes(e);
+    if (pic.isValid() && pic.width() > 0)
+        e->setMaxLength(pic.width());
+    if (c.flags & ReadOnly)
+        e->setReadOnly(true);
+    if (c.flags & Password)
+        e->setEchoMode(QLineEdit::Password);
+    if (c.flags & AlignRight || (pic.isValid() && pic.kind == Picture::Kind::Number))
+        e->setAlignment(Qt::AlignRight);
+    if (c.flags & (Upper | Capitalize)) {
+        const uint32_t flags = c.flags;
+        QObject::connect(e, &QLineEdit::textEdited, e, [e, flags](const QString& typed) {
+            const QString to = cased(typed, flags);
+            if (to != typed) {
+                const int at = e->cursorPosition();
+                e->setText(to);
+                e->setCursorPosition(at);
+            }
+        });
+    }
+    return e;
+}
+
+// A text box: as many characters as its field stores.
+QPlainTextEdit* makeTextBox(const ControlDef& c, const QString& text, const Picture& pic, QWidget* parent)
+{
+    auto* t = new QPlainTextEdit(text, parent);
+    limitPastes(t);
+    if (pic.kind == Picture::Kind::Text)
+        limitTextBox(t, pic.size);  // the characters its field stores
+    t->setReadOnly(c.flags & ReadOnly);
+    t->setTabChangesFocus(true);  // Tab leaves it as it leaves an entry; Ctrl+Tab types a tab
+    return t;
+}
+
+QPushButton* makeButton(const ControlDef& c, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    if (QString icon = findPictureFile(QString::fromUtf8(c.icon)); !icon.isEmpty())
+        if (!animatePicture(b, icon))
+            b->setIcon(QIcon(icon));
+    if (c.flags & Default)
+        b->setDefault(true);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A list: whole rows chosen one at a time, rows high enough for every glyph.
+ListView* makeListView(QWidget* parent)
+{
+    auto* v = new ListView(parent);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(parent->font()).height() + 2, glyphRoom(parent->font()) + 1));
+    v->setHorizontalHeader(new JoinedHeader(v));
+    v->horizontalHeader()->setSectionsClickable(true);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    return v;
+}
+
+QLabel* makeImage(const ControlDef& c, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    const QString file = findPictureFile(QString::fromUtf8(c.icon));
+    QPixmap pm(file);
+    if (!animatePicture(l, file) && !pm.isNull())
+        l->setPixmap(pm);
+    l->setScaledContents(true);
+    return l;
+}
+
+QProgressBar* makeProgress(const ControlDef& c, QWidget* parent)
+{
+    auto* p = new QProgressBar(parent);
+    p->setRange(c.high > c.low ? int(c.low) : 0, c.high > c.low ? int(c.high) : 100);
+    p->setValue(p->minimum());
+    p->setTextVisible(false);
+    return p;
+}
+
+} // namespace
+
 QWidget* Window::makeControl(const ControlDef& c)
 {
     const QString text = QString::fromUtf8(c.text);
@@ -98,39 +191,8 @@ QWidget* Window::makeControl(const ControlDef& c)
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     }
-    case Kind::Entry: {
-        auto* e = new QLineEdit(text, this);
-        limitPastes(e);
-        if (pic.isValid() && pic.width() > 0)
-            e->setMaxLength(pic.width());
-        if (c.flags & ReadOnly)
-            e->setReadOnly(true);
-        if (c.flags & Password)
-            e->setEchoMode(QLineEdit::Password);
-        if (c.flags & AlignRight || (pic.isValid() && pic.kind == Picture::Kind::Number))
-            e->setAlignment(Qt::AlignRight);
-        if (c.flags & (Upper | Capitalize)) {
-            const uint32_t flags = c.flags;
-            connect(e, &QLineEdit::textEdited, e, [e, flags](const QString& text) {
-                const QString to = cased(text, flags);
-                if (to != text) {
-                    const int at = e->cursorPosition();
-                    e->setText(to);
-                    e->setCursorPosition(at);
-                }
-            });
-        }
-        return e;
-    }
-    case Kind::Text: {
-        auto* t = new QPlainTextEdit(text, this);
-        limitPastes(t);
-        if (pic.kind == Picture::Kind::Text)
-            limitTextBox(t, pic.size);  // the characters its field stores
-        t->setReadOnly(c.flags & ReadOnly);
-        t->setTabChangesFocus(true);  // Tab leaves it as it leaves an entry; Ctrl+Tab types a tab
-        return t;
-    }
+    case Kind::Entry: return makeEntry(c, text, pic, this);
+    case Kind::Text: return makeTextBox(c, text, pic, this);
     case Kind::Spin: return new PictureSpin(c, this);
     case Kind::Check: return new QCheckBox(text, this);
     case Kind::Option: {
@@ -149,31 +211,8 @@ QWidget* Window::makeControl(const ControlDef& c)
         }
         return r;
     }
-    case Kind::Button: {
-        auto* b = new QPushButton(text, this);
-        if (QString icon = findPictureFile(QString::fromUtf8(c.icon)); !icon.isEmpty())
-            if (!animatePicture(b, icon))
-                b->setIcon(QIcon(icon));
-        if (c.flags & Default)
-            b->setDefault(true);
-        b->setAutoDefault(false);
-        return b;
-    }
-    case Kind::List: {
-        auto* v = new ListView(this);
-        v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        v->setSelectionMode(QAbstractItemView::SingleSelection);
-        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        v->verticalHeader()->hide();
-        v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(font()).height() + 2, glyphRoom(font()) + 1));
-        v->setHorizontalHeader(new JoinedHeader(v));
-        v->horizontalHeader()->setSectionsClickable(true);
-        v->horizontalHeader()->setHighlightSections(false);
-        v->setContextMenuPolicy(Qt::CustomContextMenu);
-        return v;
-    }
+    case Kind::Button: return makeButton(c, text, this);
+    case Kind::List: return makeListView(this);
     case Kind::Combo: {
         auto* cb = new QComboBox(this);
         if (!text.isEmpty())
@@ -191,22 +230,8 @@ QWidget* Window::makeControl(const ControlDef& c)
             page->hide();
         return page;
     }
-    case Kind::Image: {
-        auto* l = new QLabel(this);
-        const QString file = findPictureFile(QString::fromUtf8(c.icon));
-        QPixmap pm(file);
-        if (!animatePicture(l, file) && !pm.isNull())
-            l->setPixmap(pm);
-        l->setScaledContents(true);
-        return l;
-    }
-    case Kind::Progress: {
-        auto* p = new QProgressBar(this);
-        p->setRange(c.high > c.low ? int(c.low) : 0, c.high > c.low ? int(c.high) : 100);
-        p->setValue(p->minimum());
-        p->setTextVisible(false);
-        return p;
-    }
+    case Kind::Image: return makeImage(c, this);
+    case Kind::Progress: return makeProgress(c, this);
     case Kind::Group: return groupBox(text, this);
     case Kind::Region: return new QWidget(this);
     case Kind::Line: return makeLine(c, this);
