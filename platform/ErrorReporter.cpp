@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstdio>
@@ -24,24 +25,30 @@ bool boxesStopped = false;
 
 int realBox(const MessageBoxRequest& r)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
+    // On the heap: a window that closes while the box waits deletes the
+    // box with it, which must not be one on this stack.
+    QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+    box->setWindowTitle(r.caption);
+    box->setText(r.text);
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                               QMessageBox::Warning, QMessageBox::Information};
-    box.setIcon(icons[int(r.icon)]);
+    box->setIcon(icons[int(r.icon)]);
     std::vector<QPushButton*> buttons;
     for (const QString& b : r.buttons)
-        buttons.push_back(box.addButton(b, QMessageBox::AcceptRole));
+        buttons.push_back(box->addButton(b, QMessageBox::AcceptRole));
     if (r.defaultButton >= 1 && r.defaultButton <= int(buttons.size())) {
-        box.setDefaultButton(buttons[r.defaultButton - 1]);
-        box.setEscapeButton(buttons[r.defaultButton - 1]);
+        box->setDefaultButton(buttons[r.defaultButton - 1]);
+        box->setEscapeButton(buttons[r.defaultButton - 1]);
     }
-    box.exec();
+    box->exec();
+    if (!box)
+        return r.defaultButton;
+    int answer = r.defaultButton;
     for (size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i])
-            return int(i) + 1;
-    return r.defaultButton;
+        if (box->clickedButton() == buttons[i])
+            answer = int(i) + 1;
+    delete box;
+    return answer;
 }
 
 // A box that does not wait: on the frame, which lives as long as the

@@ -311,6 +311,7 @@ private:
     QSize designSize_;
     QStatusBar* statusBar_ = nullptr;
     bool framed_ = false;  // the window manager's frame has been seen
+    bool overOpener_ = false;  // opened centred over its opener
     std::vector<QLabel*> statusZones_;
     std::vector<QString> regionsIn_;  // the regions the mouse is in
     bool allowClose_ = false;

@@ -65,6 +65,22 @@ void reviewActivation();
 
 // ------------------------------------------------------------ controller --
 
+// Counts a call into the procedure while it runs; see running_.
+class RunningCall {
+public:
+    explicit RunningCall(WindowController& c) : c_(c) { ++c_.running_; }
+    ~RunningCall()
+    {
+        if (--c_.running_ == 0 && c_.deleteWhenReturned_)
+            c_.deleteLater();
+    }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+private:
+    WindowController& c_;
+};
+
 WindowController::WindowController(const QString& procedure, const WindowDef& def)
     : WindowController(procedure, def, traitsOf(procedure))
 {
@@ -317,6 +333,7 @@ void WindowController::dispatch(Event e)
 {
     if (!opened_ || ending_)
         return;
+    RunningCall call(*this);
     ThreadScope scope(thread_);
     switch (e) {
     case Event::OpenWindow: {
@@ -532,7 +549,10 @@ void WindowController::finish()
     }
     releaseThread(thread_);
     reviewActivation();
-    deleteLater();
+    if (running_ > 0)
+        deleteWhenReturned_ = true;
+    else
+        deleteLater();
 }
 
 void WindowController::setTimer(int hundredths)
@@ -664,6 +684,7 @@ void WindowController::fieldEventFrom(const QString& control, FieldEvent e)
     // (the focus leaving an entry as the window is disabled included).
     if (!opened_ || ending_ || callees_ > 0)
         return;
+    RunningCall call(*this);
     ThreadScope scope(thread_);
     fieldEvent(control, e);
 }
@@ -672,6 +693,7 @@ void WindowController::alertKeyFrom(int key, const QString& control)
 {
     if (!opened_ || ending_ || callees_ > 0)
         return;
+    RunningCall call(*this);
     ThreadScope scope(thread_);
     alertKey_ = key;
     // A key that steps or recalls a value first takes the typed text as

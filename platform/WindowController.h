@@ -278,6 +278,12 @@ private:
     QPointer<QWidget> focusBeforeWaiting_;  // where the focus was as this window began to wait
     bool calleeCounted_ = false;   // counted in the caller's callees_
     std::vector<std::function<void()>> afterWaiting_;
+    // Calls into the procedure now on the stack. A window that ends while
+    // one runs (closed during a box that call waits on) is deleted only
+    // when the last has returned, so that no call goes on in a freed one.
+    int running_ = 0;
+    bool deleteWhenReturned_ = false;
+    friend class RunningCall;
 };
 
 // Runs a procedure on the current thread: its set-up at once, its window

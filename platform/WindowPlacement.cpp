@@ -157,6 +157,10 @@ void Window::fitOnceFramed(QObject* o, QEvent* e)
         return;
     framed_ = true;
     fitOnArea();
+    // Where the manager put it as it framed it may not be where it was
+    // asked to be yet: centred again with the frame now known.
+    if (overOpener_)
+        placeOverOpener();
 }
 
 void Window::placeOverOpener()
@@ -175,6 +179,7 @@ void Window::placeOverOpener()
     QRect frame(QPoint(), expectedFrame(w).size());
     frame.moveCenter(over.center());
     moveFrame(w, keptOnArea(frame, area));
+    overOpener_ = true;
 }
 
 void Window::applyPlacement()
