@@ -127,6 +127,7 @@ void Window::placeRandomly(const QRect& range)
 
 void Window::keepOnArea()
 {
+    overOpener_ = false;  // where it stands is its own place now
     QWidget* w = outer();
     moveFrame(w, keptOnArea(expectedFrame(w), availableArea()));
 }
