@@ -159,8 +159,10 @@ void Window::fitOnceFramed(QObject* o, QEvent* e)
     framed_ = true;
     fitOnArea();
     // Where the manager put it as it framed it may not be where it was
-    // asked to be yet: centred again with the frame now known.
-    if (overOpener_)
+    // asked to be yet: centred again over its opener with the frame now
+    // known (the frame, opened over the screen, keeps the size and place
+    // it has grown to by then).
+    if (overOpener_ && opener_ && opener_ != outer())
         placeOverOpener();
 }
 

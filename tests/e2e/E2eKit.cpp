@@ -40,12 +40,6 @@ QString libfaketime()
     return {};
 }
 
-QRect rectOf(const QJsonValue& v)
-{
-    const QJsonObject o = v.toObject();
-    return QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
-}
-
 QString testName()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -53,6 +47,12 @@ QString testName()
 }
 
 } // namespace
+
+QRect rectOf(const QJsonValue& v)
+{
+    const QJsonObject o = v.toObject();
+    return QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
+}
 
 QRect Found::rect() const
 {

@@ -81,6 +81,9 @@ private:
     bool ok_ = false;
 };
 
+// A rectangle the inspector told as {x, y, w, h}.
+QRect rectOf(const QJsonValue& v);
+
 struct Found {
     QJsonObject json;
     QRect rect() const;

@@ -18,12 +18,6 @@ using namespace ven::e2e;
 
 namespace {
 
-QRect rectOf(const QJsonValue& v)
-{
-    const QJsonObject o = v.toObject();
-    return QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
-}
-
 // The frame as shown and not minimized.
 bool frameShown(const E2eKit& kit)
 {

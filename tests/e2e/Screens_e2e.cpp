@@ -12,12 +12,6 @@ using namespace ven::e2e;
 
 namespace {
 
-QRect rectOf(const QJsonValue& v)
-{
-    const QJsonObject o = v.toObject();
-    return QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
-}
-
 QString described(const QRect& r)
 {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace ven::test {
 namespace {
@@ -210,6 +211,49 @@ TEST(WindowDefs, AFrameChildBeingDestroyedAcceptsNoField)
     }
     EXPECT_EQ(takenWhileDestroyed, 0);
     setFrameArea(nullptr);
+}
+
+// A window that the person closes while a box its own call raised waits
+// (another window of the program closing it meanwhile, say) lives on until
+// that call has returned: the call goes on in a window, not in freed memory.
+TEST(WindowLife, AWindowClosedWhileItsBoxWaitsLivesUntilItsCallHasReturned)
+{
+    class BoxWnd : public SampleWnd {
+    public:
+        BoxWnd() : SampleWnd("BoxWnd", ProcedureTraits{}) {}
+        QString afterBox;
+
+    protected:
+        void accepted(const QString& control) override
+        {
+            if (control == u"Name") {
+                messageBox(QStringLiteral("Wait"), QStringLiteral("Box"), Icon::Exclamation);
+                afterBox = this->control("Name").text();  // its own window, after the box
+            }
+            SampleWnd::accepted(control);
+        }
+    };
+    WindowKit kit;
+    kit.start([] { return std::make_unique<BoxWnd>(); });
+    QPointer<WindowController> wnd = &kit.window("BoxWnd");
+    bool aliveWhileWaiting = false;
+    setMessageBoxHandler([&](const MessageBoxRequest&) {
+        wnd->close(RequestCancelled);
+        kit.settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveWhileWaiting = !wnd.isNull();
+        return 1;
+    });
+    QPointer<BoxWnd> box = static_cast<BoxWnd*>(wnd.data());
+    kit.type("BoxWnd", "Name", QStringLiteral("Åsa"));
+    kit.tab("BoxWnd");
+    EXPECT_TRUE(aliveWhileWaiting);
+    if (box) {
+        EXPECT_EQ(box->afterBox, QStringLiteral("Åsa"));
+    }
+    kit.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wnd.isNull()) << "the window is deleted once its call has returned";
 }
 
 TEST(Wallpaper, KindsStylesAndUnreadableFiles)
