@@ -23,16 +23,23 @@ MessageBoxHandler& handler()
 
 bool boxesStopped = false;
 
-int realBox(const MessageBoxRequest& r)
+// A box with the request's caption, text and icon; its buttons are the caller's.
+QMessageBox* newBox(const MessageBoxRequest& r, QWidget* parent)
 {
-    // On the heap: a window that closes while the box waits deletes the
-    // box with it, which must not be one on this stack.
-    QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+    auto* box = new QMessageBox(parent);
     box->setWindowTitle(r.caption);
     box->setText(r.text);
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                               QMessageBox::Warning, QMessageBox::Information};
     box->setIcon(icons[int(r.icon)]);
+    return box;
+}
+
+int realBox(const MessageBoxRequest& r)
+{
+    // On the heap: a window that closes while the box waits deletes the
+    // box with it, which must not be one on this stack.
+    QPointer<QMessageBox> box = newBox(r, QApplication::activeWindow());
     std::vector<QPushButton*> buttons;
     for (const QString& b : r.buttons)
         buttons.push_back(box->addButton(b, QMessageBox::AcceptRole));
@@ -57,14 +64,9 @@ int realBox(const MessageBoxRequest& r)
 void boxWithoutWait(const MessageBoxRequest& r)
 {
     WindowController* frame = WindowController::find(QStringLiteral("Main"));
-    auto* box = new QMessageBox(frame ? frame->window().outer() : nullptr);
+    QMessageBox* box = newBox(r, frame ? frame->window().outer() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
-    box->setWindowTitle(r.caption);
-    box->setText(r.text);
-    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
-                                              QMessageBox::Warning, QMessageBox::Information};
-    box->setIcon(icons[int(r.icon)]);
     QPushButton* ok = box->addButton(r.buttons.value(0, QStringLiteral("&OK")), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
