@@ -164,7 +164,21 @@ public:
         for (const Found& w : opened(kit_, before_))
             if (!w.json.value("child").toBool() && !w.json.value("minimized").toBool()
                 && w.json.value("class").toString() != "QMenu") {
-                const QRect f = kit_.frameOf(w);
+                // A window listed as it opened or closed may have no X frame
+                // to read yet or any more: read again; one that has gone is
+                // not open.
+                QRect f = kit_.frameOf(w);
+                const QJsonValue xid = w.json.value("xid");
+                const auto stillOpen = [&] {
+                    for (const Found& o : opened(kit_, before_))
+                        if (o.json.value("xid") == xid)
+                            return true;
+                    return false;
+                };
+                if (f.isEmpty())
+                    kit_.waitFor([&] { return !(f = kit_.frameOf(w)).isEmpty() || !stillOpen(); }, "a frame to read", 3000, false);
+                if (f.isEmpty() && !stillOpen())
+                    continue;
                 if (!screen.intersects(f) || (f.top() < screen.top() - 1))
                     return fail(QStringLiteral("\"%1\" lies off the screen at (%2,%3 %4x%5)")
                                     .arg(w.title())
